@@ -1,0 +1,3 @@
+#include "cordic.h"
+
+void cordic_init() {}

@@ -1,0 +1,71 @@
+// Machine state, program loading and the fetch-execute loop.
+#include "machine.h"
+
+#include <bit>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "console.h"
+#include "statistics.h"
+
+static_assert(std::endian::native == std::endian::little,
+              "images are loaded byte for byte into little-endian words");
+
+uint32_t reg[register_count];
+uint32_t mem[memory_words];
+int32_t pc;
+int32_t dpc;
+uint32_t inst;
+const char* status;
+FILE* fpx;
+FILE* fpr;
+FILE* fpw;
+uint32_t image_length;
+const char* write_file_name = "write_file";
+
+const char pc_out_of_range_message[] = "Message: PC out of range detected\n";
+
+void load_image(FILE* image) {
+    std::memset(mem, 0xCC, sizeof mem);
+    image_length = static_cast<uint32_t>(std::fread(mem, 1, memory_bytes, image));
+}
+
+void run() {
+    do {
+        inst = mem[pc];
+        dpc = 1;
+        ++op_count[op(inst)];
+        op_behavior[op(inst)]();
+        pc = static_cast<int32_t>(static_cast<uint32_t>(pc) + static_cast<uint32_t>(dpc));
+        // A pc that leaves memory wraps like a data address, and says so.
+        if (static_cast<uint32_t>(pc) > address_mask) {
+            pc = static_cast<int32_t>(static_cast<uint32_t>(pc) & address_mask);
+            status = pc_out_of_range_message;
+        }
+        fetch_cache_lookup();
+        if (status) step_console();
+    } while (dpc != 0);
+}
+
+void reset_machine() {
+    std::memset(reg, 0, sizeof reg);
+    std::memset(mem, 0, sizeof mem);
+    pc = dpc = 0;
+    inst = 0;
+    status = nullptr;
+    image_length = 0;
+    reset_statistics();
+}
+
+void finish_simulation(int exit_status) {
+    if (fpw && (std::fflush(fpw) != 0 || std::ferror(fpw))) {
+        std::fprintf(stderr, "simulate: cannot write %s: %s\n", write_file_name, std::strerror(errno));
+        exit_status = 1;
+    }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "simulate: cannot write standard output: %s\n", std::strerror(errno));
+        exit_status = 1;
+    }
+    std::exit(exit_status);
+}

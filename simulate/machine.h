@@ -1,0 +1,64 @@
+// The simulated machine: its global state and the handler tables.
+//
+// Every handler takes no arguments, decodes its fields from `inst`, and works
+// on the state below directly. Only `dpc` steers the control flow.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+
+#include "encoding.h"
+
+constexpr int register_count = 64;
+constexpr uint32_t memory_words = 1u << 20;
+constexpr uint32_t memory_bytes = memory_words * 4;
+constexpr uint32_t address_mask = memory_words - 1;  // data addresses wrap in memory
+constexpr uint32_t prefix_bytes = 256;  // the image's step-command prefix
+
+extern uint32_t reg[register_count];
+extern uint32_t mem[memory_words];
+extern int32_t pc;           // address of the instruction being executed
+extern int32_t dpc;          // step added to pc after it; 0 ends the run
+extern uint32_t inst;        // the instruction word being executed
+extern const char* status;   // pending step-mode message, "" while stepping, or null
+extern FILE* fpx;            // program image
+extern FILE* fpr;            // read_file, for GET
+extern FILE* fpw;            // write_file, for PUT
+extern uint32_t image_length;  // bytes read from the image
+
+extern const char usb_exception_message[];
+extern const char undefined_function_message[];
+extern const char pc_out_of_range_message[];
+
+using handler = void (*)();
+
+extern const std::array<handler, 16> op_behavior;
+extern const std::array<const char*, 16> op_label;
+extern const std::array<handler, 64> fnct_behavior;
+extern const std::array<const char*, 64> fnct_label;  // null for undefined codes
+
+#define OPCODE(code, mnemonic, name, form) void name();
+#include "opcodes.def"
+#undef OPCODE
+#define FUNCTION(code, mnemonic, name, form) void name();
+#include "functions.def"
+#undef FUNCTION
+void fnct_error();
+
+// Fills memory with 0xCC and reads the image over it from word 0.
+void load_image(FILE* image);
+
+// Runs from the current pc until an instruction leaves dpc at 0.
+void run();
+
+// Ends the process: write_file and standard output are flushed, and a failure
+// to write them is reported and turns the status into 1.
+[[noreturn]] void finish_simulation(int exit_status);
+extern const char* write_file_name;
+
+// FBL's order of float words (FBLE branches on its complement).
+bool float_word_less(uint32_t a, uint32_t b);
+
+// Puts the whole machine back into its process-start state (for tests).
+void reset_machine();

@@ -1,0 +1,31 @@
+#!/bin/sh
+# Checks that the Debian packages a make target needs are installed, and names
+# each one that is missing. Usage: check-deps.sh build|test|bench|fuzz
+missing=""
+need() {  # need PACKAGE TEST...
+    package=$1; shift
+    "$@" >/dev/null 2>&1 || missing="$missing $package"
+}
+has_command() { command -v "$1"; }
+has_file() { test -e "$1"; }
+
+need make has_command make
+need cmake has_command cmake
+need g++ has_command g++
+need libgtest-dev has_file /usr/include/gtest/gtest.h
+case "$1" in
+    test)
+        need netpbm has_command pamfile ;;
+    bench)
+        need libbenchmark-dev has_file /usr/include/benchmark/benchmark.h
+        need valgrind has_command valgrind
+        need imagemagick has_command compare ;;
+    fuzz)
+        need clang has_command clang++
+        need libclang-rt-14-dev has_file /usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a ;;
+esac
+if [ -n "$missing" ]; then
+    echo "missing Debian packages:$missing" >&2
+    echo "install them with: apt-get install$missing" >&2
+    exit 1
+fi
