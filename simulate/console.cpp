@@ -7,6 +7,8 @@
 
 #include "machine.h"
 
+FILE* console_input = stdin;
+
 namespace {
 
 void print_separator() { std::puts("----------------------------------------------------------------"); }
@@ -36,13 +38,13 @@ void print_registers() {
 // One non-blank character from standard input; at its end the answer is 'a'.
 char read_answer() {
     char answer[2];
-    if (std::scanf(" %1s", answer) != 1) return 'a';
+    if (std::fscanf(console_input, " %1s", answer) != 1) return 'a';
     return answer[0];
 }
 
 }  // namespace
 
-void step_console() {
+console_answer step_console() {
     std::printf("pc : %d, inst : 0x%08X\n", pc, inst);
     std::printf("%s", status);
     print_separator();
@@ -54,9 +56,10 @@ void step_console() {
     char answer = read_answer();
     print_separator();
     switch (answer) {
-        case 'a': finish_simulation(0);
+        case 'a': return console_answer::abort;
         case 'b': status = nullptr; break;
         case 'c': status = ""; break;
         default: break;  // the same stop comes again after the next instruction
     }
+    return console_answer::go_on;
 }
