@@ -1,5 +1,5 @@
 #include <cmath>
-#include <regex>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,19 +23,22 @@ std::vector<std::string> lines_of(const std::string& text) {
     return lines;
 }
 
-const std::string number = R"((-?\d\.\d{6}e[+-]\d{2,3}))";
-const std::regex line_format("(\\d+): " + number + ": " + number + ", " + number + ", " + number +
-                             ", " + number + ", " + number + ", ([01]), ([01])");
+constexpr const char* line_format = "%d: %e: %e, %e, %e, %e, %e, %d, %d";
 
+// A line is well formed when it reads back with the format and prints again
+// to the same text.
 probe_line parse(const std::string& line) {
-    std::smatch field;
-    if (!std::regex_match(line, field, line_format)) {
-        ADD_FAILURE() << "badly formed line: " << line;
-        return {};
-    }
-    return {std::stoi(field[1]),          std::stod(field[2]), std::stod(field[3]),
-            std::stod(field[4]),          std::stod(field[5]), std::stod(field[6]),
-            std::stod(field[7]),          std::stoi(field[8]), std::stoi(field[9])};
+    probe_line p{};
+    const int fields = std::sscanf(line.c_str(), "%d: %le: %le, %le, %le, %le, %le, %d, %d", &p.e, &p.x,
+                                   &p.a, &p.s, &p.m, &p.a_error, &p.m_error, &p.a_within, &p.m_within);
+    char again[256];
+    std::snprintf(again, sizeof again, line_format, p.e, p.x, p.a, p.s, p.m, p.a_error, p.m_error,
+                  p.a_within, p.m_within);
+    EXPECT_EQ(fields, 9) << line;
+    EXPECT_EQ(again, line);
+    EXPECT_TRUE(p.a_within == 0 || p.a_within == 1) << line;
+    EXPECT_TRUE(p.m_within == 0 || p.m_within == 1) << line;
+    return p;
 }
 
 // %e keeps seven significant digits: a flag is checked only where the
