@@ -7,6 +7,8 @@
 
 #include "machine.h"
 
+FILE* console_input = stdin;
+
 namespace {
 
 void print_separator() { std::puts("----------------------------------------------------------------"); }
@@ -19,8 +21,10 @@ void run_step_command() {
     if (image_length < prefix_bytes || image_length > memory_bytes - argument_room) return;
     char* bytes = reinterpret_cast<char*>(mem);
     std::sprintf(bytes + image_length, "-d -b %ld", static_cast<long>(pc));
-    std::fflush(stdout);  // what the command prints must follow our own output
-    [[maybe_unused]] int ignored_status = std::system(bytes + image_length - prefix_bytes);
+    const char* command = bytes + image_length - prefix_bytes;
+    if (*command == '\0') return;  // an empty command: no shell to start
+    std::fflush(stdout);            // what the command prints must follow our own output
+    [[maybe_unused]] int ignored_status = std::system(command);
 }
 
 void print_registers() {
@@ -36,13 +40,13 @@ void print_registers() {
 // One non-blank character from standard input; at its end the answer is 'a'.
 char read_answer() {
     char answer[2];
-    if (std::scanf(" %1s", answer) != 1) return 'a';
+    if (std::fscanf(console_input, " %1s", answer) != 1) return 'a';
     return answer[0];
 }
 
 }  // namespace
 
-void step_console() {
+console_answer step_console() {
     std::printf("pc : %d, inst : 0x%08X\n", pc, inst);
     std::printf("%s", status);
     print_separator();
@@ -54,9 +58,10 @@ void step_console() {
     char answer = read_answer();
     print_separator();
     switch (answer) {
-        case 'a': finish_simulation(0);
+        case 'a': return console_answer::abort;
         case 'b': status = nullptr; break;
         case 'c': status = ""; break;
         default: break;  // the same stop comes again after the next instruction
     }
+    return console_answer::go_on;
 }

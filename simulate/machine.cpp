@@ -31,21 +31,40 @@ void load_image(FILE* image) {
     image_length = static_cast<uint32_t>(std::fread(mem, 1, memory_bytes, image));
 }
 
+namespace {
+
+// One instruction: fetch, count, dispatch, advance, fetch-cache model.
+inline void execute_instruction() {
+    inst = mem[pc];
+    dpc = 1;
+    ++op_count[op(inst)];
+    op_behavior[op(inst)]();
+    pc = static_cast<int32_t>(static_cast<uint32_t>(pc) + static_cast<uint32_t>(dpc));
+    // A pc that leaves memory wraps like a data address, and says so.
+    if (static_cast<uint32_t>(pc) > address_mask) {
+        pc = static_cast<int32_t>(static_cast<uint32_t>(pc) & address_mask);
+        status = pc_out_of_range_message;
+    }
+    fetch_cache_lookup();
+}
+
+}  // namespace
+
 void run() {
     do {
-        inst = mem[pc];
-        dpc = 1;
-        ++op_count[op(inst)];
-        op_behavior[op(inst)]();
-        pc = static_cast<int32_t>(static_cast<uint32_t>(pc) + static_cast<uint32_t>(dpc));
-        // A pc that leaves memory wraps like a data address, and says so.
-        if (static_cast<uint32_t>(pc) > address_mask) {
-            pc = static_cast<int32_t>(static_cast<uint32_t>(pc) & address_mask);
-            status = pc_out_of_range_message;
-        }
-        fetch_cache_lookup();
-        if (status) step_console();
+        execute_instruction();
+        if (status && step_console() == console_answer::abort) finish_simulation(0);
     } while (dpc != 0);
+}
+
+uint64_t run_until_stop(uint64_t budget) {
+    uint64_t executed = 0;
+    while (executed < budget) {
+        execute_instruction();
+        ++executed;
+        if (status || dpc == 0) break;
+    }
+    return executed;
 }
 
 void reset_machine() {

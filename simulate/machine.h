@@ -49,8 +49,13 @@ void fnct_error();
 // Fills memory with 0xCC and reads the image over it from word 0.
 void load_image(FILE* image);
 
-// Runs from the current pc until an instruction leaves dpc at 0.
+// Runs from the current pc until an instruction leaves dpc at 0, stopping in
+// the step-mode console whenever status is set.
 void run();
+
+// Runs at most `budget` instructions, until one ends the run (dpc 0) or sets
+// status; the console is left to the caller. Returns how many ran.
+uint64_t run_until_stop(uint64_t budget);
 
 // Ends the process: write_file and standard output are flushed, and a failure
 // to write them is reported and turns the status into 1.

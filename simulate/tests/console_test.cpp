@@ -1,0 +1,190 @@
+// The step-mode console, byte for byte, through the real binary.
+#include <gtest/gtest.h>
+
+#include "encoding.h"
+#include "run_program.h"
+
+namespace {
+
+const std::string separator(64, '-');
+const uint32_t nop = encode_word(0, 0, 0, 0);  // ADDI r0, r0, 0
+const uint32_t get_r1 = 0x10000470;            // GET r1
+const uint32_t jal_end = encode_word(14, 0, 0, -1);
+
+uint32_t addi(unsigned rt, unsigned rs, int32_t value) { return encode_word(0, rs, rt, value); }
+uint32_t load(unsigned rt, int32_t address) { return encode_word(2, 0, rt, address); }
+
+// Words 0 and 1 load r5 and r21, word 7 is a GET that finds read_file empty,
+// three more instructions count in r2, word 11 ends the run.
+const std::vector<uint32_t> get_program = {
+    load(5, 12), load(21, 13), nop, nop, nop, nop, nop, get_r1,
+    addi(2, 2, 1), addi(2, 2, 1), addi(2, 2, 1), jal_end,
+    0x0000ABCD, 0x12345678};
+
+program_result run_image(const std::vector<uint32_t>& words, const std::string& answers,
+                         const std::string& read_file = "") {
+    temp_dir dir;
+    dir.write("image.bin", words_to_bytes(words));
+    dir.write("in.bin", read_file);
+    return run_program(program_path("simulate"), {"image.bin", "in.bin", "out.bin"}, answers, dir.path());
+}
+
+// The dump, the prompt and its closing separator, for registers r1 = -1
+// (after the failed GET), r2 = `r2`, r5 and r21 as loaded, r0 = `r0` (the
+// link of the final JAL), all others 0.
+std::string registers_and_prompt(uint32_t r2, uint32_t r0) {
+    char line[128];
+    std::string text;
+    for (int j = 0; j < 16; ++j) {
+        uint32_t values[4] = {0, 0, 0, 0};
+        if (j == 0) values[0] = r0;
+        if (j == 1) values[0] = 0xFFFFFFFF;
+        if (j == 2) values[0] = r2;
+        if (j == 5) values[0] = 0x0000ABCD, values[1] = 0x12345678;
+        std::snprintf(line, sizeof line, "r%-2d: %08X  r%-2d: %08X  r%-2d: %08X  r%-2d: %08X  \n", j,
+                      values[0], j + 16, values[1], j + 32, values[2], j + 48, values[3]);
+        text += line;
+    }
+    return text + separator + "\npress 'c' to continue step-mode, 'b' to break, 'a' to abort.\n" +
+           separator + "\n";
+}
+
+std::string stop(int pc, uint32_t word, const std::string& message, uint32_t r2, uint32_t r0 = 0) {
+    char first[64];
+    std::snprintf(first, sizeof first, "pc : %d, inst : 0x%08X\n", pc, word);
+    return first + message + separator + "\n" + separator + "\n" + registers_and_prompt(r2, r0);
+}
+
+const std::string usb = "Message: USB exception detected\n";
+
+TEST(Console, StopAtGetPrintsExactlyThisAndAbortEndsWithoutStatistics) {
+    program_result r = run_image(get_program, "a");
+    const std::string expected =
+        "pc : 8, inst : 0x10000470\n"
+        "Message: USB exception detected\n" +
+        separator + "\n" + separator + "\n" +
+        "r0 : 00000000  r16: 00000000  r32: 00000000  r48: 00000000  \n"
+        "r1 : FFFFFFFF  r17: 00000000  r33: 00000000  r49: 00000000  \n"
+        "r2 : 00000000  r18: 00000000  r34: 00000000  r50: 00000000  \n"
+        "r3 : 00000000  r19: 00000000  r35: 00000000  r51: 00000000  \n"
+        "r4 : 00000000  r20: 00000000  r36: 00000000  r52: 00000000  \n"
+        "r5 : 0000ABCD  r21: 12345678  r37: 00000000  r53: 00000000  \n"
+        "r6 : 00000000  r22: 00000000  r38: 00000000  r54: 00000000  \n"
+        "r7 : 00000000  r23: 00000000  r39: 00000000  r55: 00000000  \n"
+        "r8 : 00000000  r24: 00000000  r40: 00000000  r56: 00000000  \n"
+        "r9 : 00000000  r25: 00000000  r41: 00000000  r57: 00000000  \n"
+        "r10: 00000000  r26: 00000000  r42: 00000000  r58: 00000000  \n"
+        "r11: 00000000  r27: 00000000  r43: 00000000  r59: 00000000  \n"
+        "r12: 00000000  r28: 00000000  r44: 00000000  r60: 00000000  \n"
+        "r13: 00000000  r29: 00000000  r45: 00000000  r61: 00000000  \n"
+        "r14: 00000000  r30: 00000000  r46: 00000000  r62: 00000000  \n"
+        "r15: 00000000  r31: 00000000  r47: 00000000  r63: 00000000  \n" +
+        separator + "\n" + "press 'c' to continue step-mode, 'b' to break, 'a' to abort.\n" +
+        separator + "\n";
+    EXPECT_EQ(r.out, expected);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(Console, AnswerSequences) {
+    const std::string first = stop(8, get_r1, usb, 0);
+    struct sequence {
+        const char* answers;
+        std::string stops;
+        bool statistics;
+    } cases[] = {
+        {"b", first, true},
+        // two more stops after the next two instructions, without a message
+        {"c c b", first + stop(9, addi(2, 2, 1), "", 1) + stop(10, addi(2, 2, 1), "", 2), true},
+        // any other answer, upper case included, keeps the message pending
+        {"x b", first + stop(9, addi(2, 2, 1), usb, 1), true},
+        {"A b", first + stop(9, addi(2, 2, 1), usb, 1), true},
+        // stepping onto the instruction that ends the run stops once more after it
+        {"c c c c b", first + stop(9, addi(2, 2, 1), "", 1) + stop(10, addi(2, 2, 1), "", 2) +
+                          stop(11, addi(2, 2, 1), "", 3) + stop(11, jal_end, "", 3, 12), true},
+        {"c c c c a", first + stop(9, addi(2, 2, 1), "", 1) + stop(10, addi(2, 2, 1), "", 2) +
+                          stop(11, addi(2, 2, 1), "", 3) + stop(11, jal_end, "", 3, 12), false},
+        // standard input at its end counts as 'a'
+        {"", first, false},
+        {"c", first + stop(9, addi(2, 2, 1), "", 1), false},
+    };
+    for (const sequence& c : cases) {
+        SCOPED_TRACE(c.answers);
+        program_result r = run_image(get_program, c.answers);
+        EXPECT_EQ(r.status, 0);
+        ASSERT_GE(r.out.size(), c.stops.size());
+        EXPECT_EQ(r.out.substr(0, c.stops.size()), c.stops);
+        std::string rest = r.out.substr(c.stops.size());
+        if (c.statistics)
+            EXPECT_EQ(rest.rfind("ADDI  :                      8  ADD   :", 0), 0u) << rest;
+        else
+            EXPECT_EQ(rest, "");
+    }
+}
+
+// The image's last 256 bytes as its step-command prefix, padded with `fill`:
+// blanks let the appended arguments join the command, a zero byte cuts them off.
+std::string with_prefix(const std::vector<uint32_t>& words, const std::string& command, char fill = ' ') {
+    std::string prefix = command;
+    prefix.resize(256, fill);
+    return words_to_bytes(words) + prefix;
+}
+
+TEST(Console, StepCommandOutputAppearsBetweenTheSeparators) {
+    temp_dir dir;
+    dir.write("image.bin", with_prefix({nop, get_r1, jal_end}, "echo listing for"));
+    dir.write("in.bin", "");
+    program_result r = run_program(program_path("simulate"), {"image.bin", "in.bin", "out.bin"}, "a", dir.path());
+    EXPECT_EQ(r.out.rfind("pc : 2, inst : 0x10000470\n" + usb + separator + "\nlisting for -d -b 2\n" +
+                          separator + "\nr0 : ", 0), 0u) << r.out;
+}
+
+TEST(Console, ZeroByteInThePrefixEndsTheCommand) {
+    temp_dir dir;
+    dir.write("image.bin", with_prefix({nop, get_r1, jal_end}, "echo listing for", '\0'));
+    dir.write("in.bin", "");
+    program_result r = run_program(program_path("simulate"), {"image.bin", "in.bin", "out.bin"}, "a", dir.path());
+    EXPECT_NE(r.out.find(separator + "\nlisting for\n" + separator), std::string::npos) << r.out;
+}
+
+TEST(Console, ShortImageRunsNoCommand) {
+    program_result r = run_image({nop, get_r1, jal_end}, "a");
+    EXPECT_EQ(r.out.rfind("pc : 2, inst : 0x10000470\n" + usb + separator + "\n" + separator + "\nr0 : ", 0), 0u);
+}
+
+// A 1,024-byte image: the arguments land in bytes 1,024 on, right after the
+// image, and continue its prefix (here a command that prints nothing useful).
+TEST(Console, AppendedArgumentsAreWrittenRightAfterTheImage) {
+    std::vector<uint32_t> words(192, nop);
+    words[7] = get_r1;
+    words[8] = load(3, 256);
+    words[9] = load(4, 257);
+    words[10] = 0x10000014;  // undefined function code: a second stop
+    words[11] = jal_end;
+    std::string image = with_prefix(words, "echo");
+    ASSERT_EQ(image.size(), 1024u);
+    temp_dir dir;
+    dir.write("image.bin", image);
+    dir.write("in.bin", "");
+    program_result r = run_program(program_path("simulate"), {"image.bin", "in.bin", "out.bin"}, "b a", dir.path());
+    EXPECT_NE(r.out.find(separator + "\n-d -b 8\n" + separator), std::string::npos);
+    EXPECT_NE(r.out.find("Message: Undefined function detected\n" + separator + "\n-d -b 11\n"), std::string::npos);
+    EXPECT_NE(r.out.find("r3 : 2D20642D"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("r4 : 00382062"), std::string::npos);
+}
+
+TEST(Console, ImageEndingAtTheEndOfMemoryRunsNoCommand) {
+    std::vector<uint32_t> words(1u << 20, nop);
+    words[0] = 0x10000014;
+    words[1] = jal_end;
+    std::string image = words_to_bytes(words);
+    image.replace(image.size() - 256, 4, "echo");  // would run "echo" if it ran anything
+    temp_dir dir;
+    dir.write("image.bin", image);
+    dir.write("in.bin", "");
+    program_result r = run_program(program_path("simulate"), {"image.bin", "in.bin", "out.bin"}, "b", dir.path());
+    EXPECT_EQ(r.out.rfind("pc : 1, inst : 0x10000014\nMessage: Undefined function detected\n" + separator + "\n" +
+                          separator + "\n", 0), 0u);
+}
+
+}  // namespace
