@@ -5,29 +5,21 @@
 #include "float_word.h"
 #include "machine.h"
 
-namespace {
-
-uint32_t add_fields(float_fields a, float_fields b) {
-    // Order by magnitude; equal magnitudes make a the larger.
-    bool a_larger = a.exp > b.exp || (a.exp == b.exp && a.mant >= b.mant);
-    const float_fields& L = a_larger ? a : b;
-    const float_fields& S = a_larger ? b : a;
+uint32_t float_add(uint32_t x, uint32_t y) {
+    // Order by magnitude: exponent and fraction bits compare as the
+    // magnitudes do. Equal magnitudes make x the larger.
+    bool x_larger = (x & 0x7FFFFFFF) >= (y & 0x7FFFFFFF);
+    float_fields L = float_unpack(x_larger ? x : y);
+    float_fields S = float_unpack(x_larger ? y : x);
     unsigned d = L.exp - S.exp;
-    uint32_t W = L.mant;
     // Shifted by 24 places or more, the smaller operand has no effect.
-    if (d <= 23) {
-        uint32_t A = S.mant >> d;
-        W = L.sign == S.sign ? W + A : W - A;
-    }
+    uint32_t A = d <= 23 ? S.mant >> d : 0;
+    uint32_t W = L.sign == S.sign ? L.mant + A : L.mant - A;
     return float_pack(L.sign, L.exp, W);
 }
 
-}  // namespace
-
-uint32_t float_add(uint32_t a, uint32_t b) { return add_fields(float_unpack(a), float_unpack(b)); }
-
 // a - b is a + (-b), for every pair of words.
-uint32_t float_sub(uint32_t a, uint32_t b) { return add_fields(float_unpack(a), float_unpack(b ^ float_sign_bit)); }
+uint32_t float_sub(uint32_t a, uint32_t b) { return float_add(a, b ^ float_sign_bit); }
 
 void fadd() { reg[rd(inst)] = float_add(reg[rs(inst)], reg[rt(inst)]); }
 void fsub() { reg[rd(inst)] = float_sub(reg[rs(inst)], reg[rt(inst)]); }
