@@ -1,6 +1,6 @@
 // The seed tables of FINV and FSQRT. Each seed depends on a few leading
 // fraction bits only, so both tables are built once, by the compiler, from
-// the same rules the hardware's seed ROMs were made by.
+// the seed rules; a lookup gives what evaluating the rule per call would.
 #pragma once
 
 #include <array>
