@@ -18,7 +18,7 @@ int channel(std::int64_t value) { return static_cast<int>(std::min<std::int64_t>
 int enhanced(std::int64_t value) { return static_cast<int>(std::min<std::int64_t>(10 * value, 255)); }
 
 std::int64_t square(std::int64_t value) {
-    const std::int64_t counted = std::min<std::int64_t>(value, std::int64_t{1} << 31);
+    const std::int64_t counted = std::min<std::int64_t>(value, std::int64_t{1} << 30);
     return counted * counted;
 }
 

@@ -41,6 +41,6 @@ public:
 
 // The squared colour distance of two pixels in 64 bits. A channel difference
 // of two ints can reach 2^32 - 1, whose square with two others would not fit,
-// so each difference counts at most 2^31: exact below that, and far above
+// so each difference counts at most 2^30: exact up to that, and far above
 // every threshold the viewers test beyond it.
 std::int64_t squared_distance(const pixel& a, const pixel& b);
