@@ -15,7 +15,9 @@ void compare(const diff_viewer* viewer, const ppm& first, const ppm& second, std
     picture << "P3\n" << first.width << ' ' << first.height << " 255\n";
     std::int64_t differing = 0;
     std::int64_t maximum = 0;
-    char line[pixel_text_max + 1];
+    // Pixel lines gather in a block that goes to the stream whole.
+    char block[1 << 16];
+    char* end = block;
     for (std::size_t i = 0; i < first.pixels.size(); ++i) {
         const pixel& p = first.pixels[i];
         const pixel& q = second.pixels[i];
@@ -23,10 +25,14 @@ void compare(const diff_viewer* viewer, const ppm& first, const ppm& second, std
             ++differing;
             maximum = std::max(maximum, max_error(p, q));
         }
-        char* end = write_pixel_text(line, viewer->diff(p, q));
+        if (end > block + sizeof block - (pixel_text_max + 1)) {
+            picture.write(block, end - block);
+            end = block;
+        }
+        end = write_pixel_text(end, viewer->diff(p, q));
         *end++ = '\n';
-        picture.write(line, end - line);
     }
+    picture.write(block, end - block);
     // A reader of both streams sees the whole picture before the summary.
     picture.flush();
     summary << "different pixels: " << differing << '/' << first.pixels.size() << '\n'

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -67,9 +68,16 @@ std::string read_file(const char* name) {
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(name, "rb"), &std::fclose);
     if (!file) throw std::runtime_error("file not found");
     std::string text;
+    // A regular file's size saves the string from growing by copies; a pipe
+    // or a device has none and is read all the same.
+    std::error_code size_unknown;
+    const std::uintmax_t size = std::filesystem::file_size(name, size_unknown);
+    if (!size_unknown) text.reserve(size);
     char chunk[1 << 16];
     std::size_t got;
     while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) text.append(chunk, got);
+    // A name that opens but cannot be read, such as a directory's, has no
+    // picture to offer either.
     if (std::ferror(file.get())) throw std::runtime_error("file not found");
     return text;
 }
