@@ -1,6 +1,9 @@
 #include "scene_input.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -15,7 +18,13 @@ long line_of_word = 1;
 char word[longest_word + 1];
 
 // The white space of the C library's "C" locale: space, \t, \n, \v, \f, \r.
-bool is_space(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+constexpr auto space_table = [] {
+    std::array<bool, 256> table{};
+    for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'}) table[c] = true;
+    return table;
+}();
+
+bool is_space(unsigned char c) { return space_table[c]; }
 
 // Makes the next byte available in chunk; false at the end of input.
 bool have_byte() {
@@ -40,14 +49,30 @@ void start_reading(FILE* in) {
 }
 
 std::string_view next_word() {
-    for (;; ++chunk_pos) {
+    // The scans work on local copies: stores through the byte pointers
+    // could otherwise alias the globals and force a reload on every byte.
+    const unsigned char* p;
+    const unsigned char* end;
+    for (;;) {
+        p = chunk + chunk_pos;
+        end = chunk + chunk_end;
+        long lines = line;
+        for (; p < end && is_space(*p); ++p)
+            if (*p == '\n') ++lines;
+        line = lines;
+        chunk_pos = p - chunk;
+        if (p < end) break;
         if (!have_byte()) return {};
-        unsigned char c = chunk[chunk_pos];
-        if (!is_space(c)) break;
-        if (c == '\n') ++line;
     }
     line_of_word = line;
-    size_t length = 0;
+    const unsigned char* start = p;
+    while (p < end && !is_space(*p)) ++p;
+    chunk_pos = p - chunk;
+    if (p < end) return {reinterpret_cast<const char*>(start), static_cast<size_t>(p - start)};
+
+    // The word runs on to the end of the chunk: gather it in `word`.
+    size_t length = std::min(static_cast<size_t>(p - start), longest_word + 1);
+    std::memcpy(word, start, length);
     while (length <= longest_word && have_byte() && !is_space(chunk[chunk_pos]))
         word[length++] = static_cast<char>(chunk[chunk_pos++]);
     return {word, length};

@@ -14,8 +14,8 @@ void start_reading(FILE* in);
 
 // The next whitespace-separated word, or an empty view at the end of input
 // (or when reading fails, see input_error). A word longer than longest_word
-// comes back cut to longest_word + 1 characters, its rest unread. The view
-// is valid until the next call.
+// may come back cut, but still longer than longest_word, its rest unread.
+// The view is valid until the next call.
 std::string_view next_word();
 
 // Line, counted from 1, on which the word last returned begins.

@@ -32,7 +32,8 @@ void start_writing(FILE* out) {
 
 void write_word(const char* out, uint32_t word) {
     char text[longest_word_text];
-    fwrite_unlocked(text, 1, word_text(out, word, text), output);
+    size_t length = word_text(out, word, text);
+    for (size_t i = 0; i < length; ++i) putc_unlocked(text[i], output);
 }
 
 bool finish_writing() {
