@@ -49,8 +49,8 @@ void start_reading(FILE* in) {
 }
 
 std::string_view next_word() {
-    // The scans work on local copies: stores through the byte pointers
-    // could otherwise alias the globals and force a reload on every byte.
+    // The scans run on local pointers, kept in registers; the globals are
+    // brought up to date once per scan.
     const unsigned char* p;
     const unsigned char* end;
     for (;;) {
