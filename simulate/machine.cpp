@@ -1,6 +1,8 @@
 // Machine state, program loading and the fetch-execute loop.
 #include "machine.h"
 
+#include <sys/mman.h>
+
 #include <bit>
 #include <cerrno>
 #include <cstdlib>
@@ -13,7 +15,10 @@ static_assert(std::endian::native == std::endian::little,
               "images are loaded byte for byte into little-endian words");
 
 uint32_t reg[register_count];
-uint32_t mem[memory_words];
+// Aligned to 2 MiB so that the kernel can back the memory with two huge pages:
+// filling 4 MiB page by page costs a thousand page faults, several times the
+// cost of a whole process start.
+alignas(1 << 21) uint32_t mem[memory_words];
 int32_t pc;
 int32_t dpc;
 uint32_t inst;
@@ -27,6 +32,7 @@ const char* write_file_name = "write_file";
 const char pc_out_of_range_message[] = "Message: PC out of range detected\n";
 
 void load_image(FILE* image) {
+    madvise(mem, sizeof mem, MADV_HUGEPAGE);  // only advice: without it the fill is just slower
     std::memset(mem, 0xCC, sizeof mem);
     image_length = static_cast<uint32_t>(std::fread(mem, 1, memory_bytes, image));
 }
