@@ -6,6 +6,7 @@
 // in the last place (100 %) ends the run with status 0. A simulator command
 // that fails, or data files that cannot be exchanged, end it with status 1.
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -34,6 +35,10 @@ void show(const char* text) {
 }  // namespace
 
 int main() {
+    // `yes` in the simulator command ends by SIGPIPE; a disposition to ignore
+    // it, inherited from whoever started us, would pass on to it and make it
+    // complain on every cycle.
+    std::signal(SIGPIPE, SIG_DFL);
     error_records records;
     mtsrand(static_cast<uint32_t>(std::time(nullptr)));
     show(report_title);
