@@ -21,8 +21,10 @@ void run_step_command() {
     if (image_length < prefix_bytes || image_length > memory_bytes - argument_room) return;
     char* bytes = reinterpret_cast<char*>(mem);
     std::sprintf(bytes + image_length, "-d -b %ld", static_cast<long>(pc));
-    std::fflush(stdout);  // what the command prints must follow our own output
-    [[maybe_unused]] int ignored_status = std::system(bytes + image_length - prefix_bytes);
+    const char* command = bytes + image_length - prefix_bytes;
+    if (*command == '\0') return;  // an empty command: no shell to start
+    std::fflush(stdout);            // what the command prints must follow our own output
+    [[maybe_unused]] int ignored_status = std::system(command);
 }
 
 void print_registers() {

@@ -1,0 +1,121 @@
+// GET and PUT on read_file and write_file.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "encoding.h"
+#include "machine.h"
+#include "run_program.h"
+
+namespace {
+
+const uint32_t jal_end = encode_word(14, 0, 0, -1);
+uint32_t get(unsigned rd) { return encode_calc(28, rd, 0, 0); }
+uint32_t put(unsigned rd, unsigned rs) { return encode_calc(30, rd, rs, 0); }
+
+class ByteIo : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_machine();
+        fpr = std::tmpfile();
+        fpw = std::tmpfile();
+    }
+    void TearDown() override {
+        std::fclose(fpr);
+        std::fclose(fpw);
+        fpr = fpw = nullptr;
+    }
+    void feed(const std::string& bytes) {
+        std::fwrite(bytes.data(), 1, bytes.size(), fpr);
+        std::rewind(fpr);
+    }
+    std::string written() {
+        std::fflush(fpw);
+        std::rewind(fpw);
+        std::string bytes;
+        for (int c; (c = std::fgetc(fpw)) != EOF;) bytes.push_back(static_cast<char>(c));
+        return bytes;
+    }
+    void load(const std::vector<uint32_t>& words) {
+        for (size_t i = 0; i < words.size(); ++i) mem[i] = words[i];
+    }
+};
+
+TEST_F(ByteIo, GetReadsBytesInOrderThenReportsTheEnd) {
+    feed("\x01\xFF\x80");
+    load({get(1), get(2), get(3), get(4), jal_end});
+    EXPECT_EQ(run_until_stop(100), 4u);
+    EXPECT_EQ(reg[1], 0x01u);
+    EXPECT_EQ(reg[2], 0xFFu);  // a byte 0xFF is not the end value
+    EXPECT_EQ(reg[3], 0x80u);
+    EXPECT_EQ(reg[4], 0xFFFFFFFFu);
+    EXPECT_STREQ(status, usb_exception_message);
+    EXPECT_EQ(pc, 4);  // the run goes on at the next word
+    // Every later GET finds the end again.
+    status = nullptr;
+    mem[4] = get(5);
+    mem[5] = jal_end;
+    run_until_stop(100);
+    EXPECT_EQ(reg[5], 0xFFFFFFFFu);
+    EXPECT_STREQ(status, usb_exception_message);
+}
+
+TEST_F(ByteIo, PutWritesTheLowByteAndReturnsIt) {
+    reg[1] = 0x12345678;
+    reg[2] = 0xABCDEF00;
+    load({put(3, 1), put(2, 2), jal_end});
+    run_until_stop(100);
+    EXPECT_EQ(written(), std::string("\x78\x00", 2));
+    EXPECT_EQ(reg[3], 0x78u);
+    EXPECT_EQ(reg[2], 0u);  // rd = rs keeps only the low byte
+    EXPECT_EQ(status, nullptr);
+}
+
+TEST_F(ByteIo, FailedPutReturnsMinusOne) {
+    std::fclose(fpw);
+    fpw = std::fopen("/dev/full", "wb");
+    std::setvbuf(fpw, nullptr, _IONBF, 0);
+    reg[1] = 'x';
+    load({put(2, 1), jal_end});
+    run_until_stop(100);
+    EXPECT_EQ(reg[2], 0xFFFFFFFFu);
+    EXPECT_EQ(status, nullptr);
+}
+
+// Ten PUTs of r1 = 'A'..'J', then a GET on the empty read_file.
+std::vector<uint32_t> ten_puts_then_get() {
+    std::vector<uint32_t> words;
+    words.push_back(encode_word(0, 0, 1, 'A'));
+    for (int i = 0; i < 10; ++i) {
+        words.push_back(put(2, 1));
+        words.push_back(encode_word(0, 1, 1, 1));
+    }
+    words.push_back(get(3));
+    words.push_back(jal_end);
+    return words;
+}
+
+TEST(WriteFile, HoldsEveryByteAfterNormalEndAndAfterAbort) {
+    for (const char* answer : {"b", "a"}) {
+        temp_dir dir;
+        dir.write("image.bin", words_to_bytes(ten_puts_then_get()));
+        dir.write("in.bin", "");
+        program_result r = run_program(program_path("simulate"), {"image.bin", "in.bin", "out.bin"}, answer, dir.path());
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(dir.read("out.bin"), "ABCDEFGHIJ") << answer;
+        EXPECT_EQ(r.out.find("TOTAL") != std::string::npos, answer[0] == 'b');
+    }
+}
+
+TEST(WriteFile, WriteFailureAtExitIsReported) {
+    temp_dir dir;
+    dir.write("image.bin", words_to_bytes(ten_puts_then_get()));
+    dir.write("in.bin", "");
+    for (const char* answer : {"b", "a"}) {
+        program_result r = run_program(program_path("simulate"), {"image.bin", "in.bin", "/dev/full"}, answer, dir.path());
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "simulate: cannot write /dev/full: No space left on device\n");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+// The five floating-point instructions run by the real simulator: each result
+// word, written out by the program, must be the pure function's word. The
+// registers rotate and the destination sometimes names a source, so a handler
+// wired to the wrong field or writing before it reads shows up.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "encoding.h"
+#include "float_test_words.h"
+#include "float_unit.h"
+#include "run_program.h"
+
+namespace {
+
+struct fpu_case {
+    unsigned fnct;
+    uint32_t a, b;
+};
+
+const char* mnemonic(unsigned fnct) {
+    switch (fnct) {
+    case 32: return "FADD";
+    case 36: return "FSUB";
+    case 40: return "FMUL";
+    case 48: return "FINV";
+    default: return "FSQRT";
+    }
+}
+
+uint32_t expected_result(const fpu_case& c) {
+    switch (c.fnct) {
+    case 32: return float_add(c.a, c.b);
+    case 36: return float_sub(c.a, c.b);
+    case 40: return float_mul(c.a, c.b);
+    case 48: return float_inv(c.a);
+    default: return float_sqrt(c.a);
+    }
+}
+
+constexpr uint32_t load(unsigned rt, int32_t address) { return encode_word(2, 0, rt, address); }
+constexpr uint32_t shift_right(unsigned rd, unsigned rs, unsigned n) { return encode_calc(16 + (n >> 2), rd, rs, 0, n & 3); }
+constexpr uint32_t put(unsigned rs) { return encode_calc(30, 63, rs, 0); }
+constexpr uint32_t jal_to_itself = encode_word(14, 0, 0, -1);
+constexpr int words_per_case = 10;
+
+// Straight-line code, one block per case, followed by the operand pairs: the
+// block LOADs its pair, runs the instruction and PUTs the result's four
+// bytes, least significant first.
+std::vector<uint32_t> program_image(const std::vector<fpu_case>& cases) {
+    const int32_t data = static_cast<int32_t>(cases.size()) * words_per_case + 1;
+    std::vector<uint32_t> image;
+    for (size_t k = 0; k < cases.size(); ++k) {
+        unsigned rs = 1 + k % 20, rt = 21 + k % 20;
+        unsigned rd = k % 3 == 0 ? rs : k % 3 == 1 ? rt : 41 + k % 20;
+        int32_t operands = data + 2 * static_cast<int32_t>(k);
+        image.insert(image.end(), {load(rs, operands), load(rt, operands + 1), encode_calc(cases[k].fnct, rd, rs, rt),
+                                   put(rd), shift_right(62, rd, 8), put(62), shift_right(62, rd, 16), put(62),
+                                   shift_right(62, rd, 24), put(62)});
+    }
+    image.push_back(jal_to_itself);
+    for (const fpu_case& c : cases) image.insert(image.end(), {c.a, c.b});
+    return image;
+}
+
+std::vector<uint32_t> bytes_to_words(const std::string& bytes) {
+    std::vector<uint32_t> words(bytes.size() / 4);
+    for (size_t i = 0; i < words.size(); ++i)
+        for (int j = 3; j >= 0; --j) words[i] = words[i] << 8 | static_cast<uint8_t>(bytes[4 * i + j]);
+    return words;
+}
+
+}  // namespace
+
+TEST(FloatUnitProgram, SimulatorGivesThePureFunctionsWords) {
+    std::vector<fpu_case> cases;
+    float_word_source source;
+    for (unsigned fnct : {32u, 36u, 40u, 48u, 56u}) {
+        for (auto [a, b] : {std::pair{0x40400000u, 0x3F800000u}, {0x40000000u, 0xC0000000u}, {0x7F800000u, 0x40000000u},
+                            {0x007FFFFFu, 0x40000000u}, {0x40800000u, 0x40C00000u}})
+            cases.push_back({fnct, a, b});
+        for (int n = 0; n < 100; ++n) {
+            uint32_t a = source.word();
+            cases.push_back({fnct, a, source.partner(a)});
+        }
+    }
+
+    temp_dir dir;
+    dir.write("fpu.bin", words_to_bytes(program_image(cases)));
+    dir.write("in.bin", "");
+    program_result r = run_program(program_path("simulate"), {"fpu.bin", "in.bin", "out.bin"}, "", dir.path());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+
+    std::vector<uint32_t> results = bytes_to_words(dir.read("out.bin"));
+    ASSERT_EQ(results.size(), cases.size());
+    for (size_t k = 0; k < cases.size(); ++k) {
+        const fpu_case& c = cases[k];
+        EXPECT_EQ(hex(results[k]), hex(expected_result(c)))
+            << mnemonic(c.fnct) << "(" << hex(c.a) << ", " << hex(c.b) << "), case " << k;
+    }
+}

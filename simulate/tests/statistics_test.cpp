@@ -1,0 +1,117 @@
+// The statistics table and the two cache models.
+#include <gtest/gtest.h>
+
+#include "encoding.h"
+#include "machine.h"
+#include "run_program.h"
+#include "statistics.h"
+
+namespace {
+
+const uint32_t nop = encode_word(0, 0, 0, 0);
+const uint32_t jal_end = encode_word(14, 0, 0, -1);
+
+TEST(StatisticsTable, OneInstructionImageByteForByte) {
+    temp_dir dir;
+    dir.write("image.bin", words_to_bytes({0xE000FFFF}));
+    dir.write("in.bin", "");
+    program_result r = run_program(program_path("simulate"), {"image.bin", "in.bin", "out.bin"}, "", dir.path());
+    const std::string blank(32, ' ');
+    const std::string expected =
+        "ADDI  :                      0  ADD   :                      0  \n"
+        "CALC  :                      0  SIN   :                      0  \n"
+        "LOAD  :                      0  COS   :                      0  \n"
+        "STORE :                      0  ATAN  :                      0  \n"
+        "BEI   :                      0  SUB   :                      0  \n"
+        "BNEI  :                      0  SLL0  :                      0  \n"
+        "BLI   :                      0  SLL1  :                      0  \n"
+        "BGEI  :                      0  SLL2  :                      0  \n"
+        "BE    :                      0  SLL3  :                      0  \n"
+        "BNE   :                      0  SLL4  :                      0  \n"
+        "BL    :                      0  SLL5  :                      0  \n"
+        "BGE   :                      0  SLL6  :                      0  \n"
+        "FBL   :                      0  SLL7  :                      0  \n"
+        "FBLE  :                      0  SRR0  :                      0  \n"
+        "JAL   :                      1  SRR1  :                      0  \n"
+        "JR    :                      0  SRR2  :                      0  \n" +
+        blank + "SRR3  :                      0  \n" + blank + "SRR4  :                      0  \n" +
+        blank + "SRR5  :                      0  \n" + blank + "SRR6  :                      0  \n" +
+        blank + "SRR7  :                      0  \n" + blank + "AND   :                      0  \n" +
+        blank + "OR    :                      0  \n" + blank + "XOR   :                      0  \n" +
+        blank + "XNOR  :                      0  \n" + blank + "GET   :                      0  \n" +
+        blank + "PUT   :                      0  \n" + blank + "FADD  :                      0  \n" +
+        blank + "FSUB  :                      0  \n" + blank + "FMUL  :                      0  \n" +
+        blank + "FINV  :                      0  \n" + blank + "FSQRT :                      0  \n" +
+        blank + blank + "\n"
+        "TOTAL :                      1  \n"
+        "FERR  :                      0  \n"
+        "PFERR :                      0  \n"
+        "LERR  :                      0  \n";
+    EXPECT_EQ(r.out, expected);
+    EXPECT_EQ(r.status, 0);
+}
+
+class CacheModel : public ::testing::Test {
+protected:
+    void SetUp() override { reset_machine(); }
+    void run_words(const std::vector<uint32_t>& words, uint64_t budget = 100) {
+        for (size_t i = 0; i < words.size(); ++i) mem[i] = words[i];
+        // Every stop is answered as 'b' would: run on freely.
+        do {
+            status = nullptr;
+            budget -= run_until_stop(budget);
+        } while (dpc != 0 && budget > 0);
+        ASSERT_EQ(dpc, 0) << "the program did not end";
+    }
+    void place(uint32_t address, uint32_t word) { mem[address] = word; }
+};
+
+TEST_F(CacheModel, StraightRunOfTenMissesNineTimes) {
+    std::vector<uint32_t> words(9, nop);
+    words.push_back(jal_end);
+    run_words(words);
+    EXPECT_EQ(fcache_count, 9);
+    EXPECT_EQ(pfcache_count, 0);
+}
+
+TEST_F(CacheModel, JumpToLine0AndBackMissesBothWays) {
+    place(4096, encode_word(14, 0, 0, -4097));            // JAL back to 0
+    run_words({encode_word(5, 1, 0, 2),                    // 0: BNEI r1, 0 -> 3
+               encode_word(0, 1, 1, 1),                    // 1: ADDI r1, r1, 1
+               encode_word(14, 0, 0, 4093),                // 2: JAL to 4096
+               jal_end});                                  // 3
+    // Misses: 1, 2 (sequential), 4096 (line 0 holds 0), 0 (line 0 holds 4096),
+    // 3 (taken branch).
+    EXPECT_EQ(fcache_count, 5);
+    EXPECT_EQ(pfcache_count, 3);
+    EXPECT_EQ(op_count[14], 3);
+}
+
+TEST_F(CacheModel, LoadMissesAndStoresRecord) {
+    auto load = [](int32_t address) { return encode_word(2, 0, 1, address); };
+    auto store = [](int32_t address) { return encode_word(3, 0, 1, address); };
+    struct sequence {
+        std::vector<uint32_t> accesses;
+        int64_t misses;
+    } cases[] = {
+        {{load(0)}, 0},
+        {{load(5), load(5)}, 1},
+        {{load(5), load(4101), load(5)}, 3},
+        {{store(7), load(7)}, 0},
+    };
+    for (const sequence& c : cases) {
+        reset_machine();
+        std::vector<uint32_t> words = c.accesses;
+        words.push_back(jal_end);
+        run_words(words);
+        EXPECT_EQ(lcache_count, c.misses);
+    }
+}
+
+TEST_F(CacheModel, UndefinedCodesCountUnderCalcOnly) {
+    run_words({0x10000014, 0x10000014, 0x10000014, jal_end});
+    EXPECT_EQ(op_count[1], 3);
+    EXPECT_EQ(fnct_count[5], 3);
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+// SIN, COS and ATAN run by the real simulator on a program image give the
+// same words as the functions behind them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "encoding.h"
+#include "run_program.h"
+#include "transcendental.h"
+#include "transcendental_testing.h"
+
+namespace {
+
+constexpr unsigned sin_code = 1, cos_code = 2, atan_code = 3, srr8_code = 18, put_code = 30;
+constexpr unsigned load_op = 2, jal_op = 14;
+
+// The PUTs of a register's four bytes, least significant first; the register
+// is shifted down on the way.
+void put_word(std::vector<uint32_t>& code, unsigned r) {
+    const unsigned scratch = 9;  // receives the byte that PUT wrote
+    for (int byte = 0; byte < 4; ++byte) {
+        code.push_back(encode_calc(put_code, scratch, r, 0));
+        code.push_back(encode_calc(srr8_code, r, r, 0));
+    }
+}
+
+// For each operand word: LOAD it from the data after the code, take SIN and
+// COS into two other registers and ATAN in place, and PUT the three results.
+std::vector<uint32_t> transcendental_program(const std::vector<uint32_t>& operands) {
+    const int per_operand = 4 + 3 * 8;
+    const int data = static_cast<int>(operands.size()) * per_operand + 1;
+    std::vector<uint32_t> image;
+    for (int k = 0; k < static_cast<int>(operands.size()); ++k) {
+        image.push_back(encode_word(load_op, 0, 1, data + k));
+        image.push_back(encode_calc(sin_code, 2, 1, 0));
+        image.push_back(encode_calc(cos_code, 3, 1, 0));
+        image.push_back(encode_calc(atan_code, 1, 1, 0));
+        for (unsigned r : {2u, 3u, 1u}) put_word(image, r);
+    }
+    image.push_back(encode_word(jal_op, 0, 0, -1));  // the end: a jump to itself
+    image.insert(image.end(), operands.begin(), operands.end());
+    return image;
+}
+
+std::string count_cell(const char* label, int count) {
+    char cell[40];
+    std::snprintf(cell, sizeof cell, "%-5s : %22d", label, count);
+    return cell;
+}
+
+using transcendental_program_test = host_setup;
+
+TEST_F(transcendental_program_test, SimulatorGivesTheFunctionsWords) {
+    const std::vector<uint32_t> operands = {
+        0x40000000, 0xC0000000, 0x00000000, 0x80000000, 0x3FC90FDB, 0x41000000, 0x49F42400,
+        0x7F800000, 0xFF800000, 0x7FC00001, 0x7F7FFFFF, 0x00000003, 0x00800001,
+    };
+    std::vector<uint32_t> expected;
+    for (uint32_t w : operands) expected.insert(expected.end(), {sin_word(w), cos_word(w), atan_word(w)});
+
+    temp_dir dir;
+    dir.write("image.bin", words_to_bytes(transcendental_program(operands)));
+    dir.write("in.bin", "");
+    const program_result r = run_program(program_path("simulate"), {"image.bin", "in.bin", "out.bin"}, "", dir.path());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(dir.read("out.bin"), words_to_bytes(expected));
+    const int n = static_cast<int>(operands.size());
+    for (const char* label : {"SIN", "COS", "ATAN"})
+        EXPECT_NE(r.out.find(count_cell(label, n)), std::string::npos) << label;
+}
+
+}  // namespace

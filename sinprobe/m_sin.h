@@ -1,0 +1,6 @@
+// The sine of SIN's argument reduction, finished by the Taylor polynomials.
+#pragma once
+
+// sin(x) for a host value x, reduced modulo 2 * single pi by the coarse
+// step; NaN for an infinity, which the coarse step cannot reduce.
+float m_sin(float x);

@@ -1,0 +1,15 @@
+// Every test runs with the host-float setting of the program itself.
+#include <gtest/gtest.h>
+
+#include "host_float.h"
+
+namespace {
+
+class host_float_environment : public testing::Environment {
+    void SetUp() override { set_host_float_mode(); }
+};
+
+const testing::Environment* const environment =
+    testing::AddGlobalTestEnvironment(new host_float_environment);
+
+}  // namespace
