@@ -1,6 +1,6 @@
 #include "evaluation.h"
 
-#include "float_word.h"
+#include "word_conversion.h"
 #include "report.h"
 
 namespace {

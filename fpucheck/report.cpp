@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "float_word.h"
+#include "word_conversion.h"
 
 const char report_title[] = "ERROR EVALUATION REPORT";
 

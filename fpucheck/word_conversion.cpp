@@ -1,4 +1,4 @@
-#include "float_word.h"
+#include "word_conversion.h"
 
 #include <bit>
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <random>
 
-#include "float_word.h"
+#include "word_conversion.h"
 
 namespace {
 
