@@ -5,6 +5,7 @@
 
 #include "encoding.h"
 #include "machine.h"
+#include "assembled.h"
 #include "run_program.h"
 
 namespace {
@@ -82,23 +83,21 @@ TEST_F(ByteIo, FailedPutReturnsMinusOne) {
     EXPECT_EQ(status, nullptr);
 }
 
-// Ten PUTs of r1 = 'A'..'J', then a GET on the empty read_file.
-std::vector<uint32_t> ten_puts_then_get() {
-    std::vector<uint32_t> words;
-    words.push_back(encode_word(0, 0, 1, 'A'));
-    for (int i = 0; i < 10; ++i) {
-        words.push_back(put(2, 1));
-        words.push_back(encode_word(0, 1, 1, 1));
-    }
-    words.push_back(get(3));
-    words.push_back(jal_end);
-    return words;
-}
+// Ten PUTs of 'A' to 'J', then a GET on the empty read_file.
+const std::string ten_puts_then_get = assembled_image(R"(
+        ADDI r1, r0, 65
+        ADDI r4, r0, 75
+next:   PUT r2, r1
+        ADDI r1, r1, 1
+        BL r1, r4, next
+        GET r3
+end:    JAL r0, end
+)");
 
 TEST(WriteFile, HoldsEveryByteAfterNormalEndAndAfterAbort) {
     for (const char* answer : {"b", "a"}) {
         temp_dir dir;
-        dir.write("image.bin", words_to_bytes(ten_puts_then_get()));
+        dir.write("image.bin", ten_puts_then_get);
         dir.write("in.bin", "");
         program_result r = run_program(program_path("simulate"), {"image.bin", "in.bin", "out.bin"}, answer, dir.path());
         EXPECT_EQ(r.status, 0);
@@ -109,7 +108,7 @@ TEST(WriteFile, HoldsEveryByteAfterNormalEndAndAfterAbort) {
 
 TEST(WriteFile, WriteFailureAtExitIsReported) {
     temp_dir dir;
-    dir.write("image.bin", words_to_bytes(ten_puts_then_get()));
+    dir.write("image.bin", ten_puts_then_get);
     dir.write("in.bin", "");
     for (const char* answer : {"b", "a"}) {
         program_result r = run_program(program_path("simulate"), {"image.bin", "in.bin", "/dev/full"}, answer, dir.path());

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "encoding.h"
+#include "assembled.h"
 #include "run_program.h"
 
 namespace {
@@ -14,12 +15,24 @@ const uint32_t jal_end = encode_word(14, 0, 0, -1);
 uint32_t addi(unsigned rt, unsigned rs, int32_t value) { return encode_word(0, rs, rt, value); }
 uint32_t load(unsigned rt, int32_t address) { return encode_word(2, 0, rt, address); }
 
-// Words 0 and 1 load r5 and r21, word 7 is a GET that finds read_file empty,
-// three more instructions count in r2, word 11 ends the run.
-const std::vector<uint32_t> get_program = {
-    load(5, 12), load(21, 13), nop, nop, nop, nop, nop, get_r1,
-    addi(2, 2, 1), addi(2, 2, 1), addi(2, 2, 1), jal_end,
-    0x0000ABCD, 0x12345678};
+// Loads r5 and r21, finds read_file empty at word 7, counts three more
+// instructions in r2 and ends at word 11.
+const std::vector<uint32_t> get_program = assembled_words(R"(
+        LOAD r5, r5_value(r0)
+        LOAD r21, r21_value(r0)
+        ADDI r0, r0, 0
+        ADDI r0, r0, 0
+        ADDI r0, r0, 0
+        ADDI r0, r0, 0
+        ADDI r0, r0, 0
+        GET r1
+        ADDI r2, r2, 1
+        ADDI r2, r2, 1
+        ADDI r2, r2, 1
+end:    JAL r0, end
+r5_value:  .word 0x0000ABCD
+r21_value: .word 0x12345678
+)");
 
 program_result run_image(const std::vector<uint32_t>& words, const std::string& answers,
                          const std::string& read_file = "") {

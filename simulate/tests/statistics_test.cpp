@@ -1,6 +1,7 @@
 // The statistics table and the two cache models.
 #include <gtest/gtest.h>
 
+#include "assembled.h"
 #include "encoding.h"
 #include "machine.h"
 #include "run_program.h"
@@ -63,7 +64,6 @@ protected:
         } while (dpc != 0 && budget > 0);
         ASSERT_EQ(dpc, 0) << "the program did not end";
     }
-    void place(uint32_t address, uint32_t word) { mem[address] = word; }
 };
 
 TEST_F(CacheModel, StraightRunOfTenMissesNineTimes) {
@@ -75,11 +75,14 @@ TEST_F(CacheModel, StraightRunOfTenMissesNineTimes) {
 }
 
 TEST_F(CacheModel, JumpToLine0AndBackMissesBothWays) {
-    place(4096, encode_word(14, 0, 0, -4097));            // JAL back to 0
-    run_words({encode_word(5, 1, 0, 2),                    // 0: BNEI r1, 0 -> 3
-               encode_word(0, 1, 1, 1),                    // 1: ADDI r1, r1, 1
-               encode_word(14, 0, 0, 4093),                // 2: JAL to 4096
-               jal_end});                                  // 3
+    run_words(assembled_words(R"(
+start:  BNEI r1, 0, end
+        ADDI r1, r1, 1
+        JAL r0, far                 ; to address 4096, which shares line 0
+end:    JAL r0, end
+        .space 4092
+far:    JAL r0, start
+)"));
     // Misses: 1, 2 (sequential), 4096 (line 0 holds 0), 0 (line 0 holds 4096),
     // 3 (taken branch).
     EXPECT_EQ(fcache_count, 5);

@@ -1,0 +1,52 @@
+// The instruction set as the assembler and the disassembler see it: every
+// mnemonic with its opcode, function code, format and operands, derived from
+// opcodes.def and functions.def.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "encoding.h"
+
+// One operand of an instruction form, named after the field it fills.
+enum class operand {
+    rs,            // register in bits 27..22
+    rt,            // register in bits 21..16
+    rd,            // register in bits 15..10
+    imm,           // signed 16-bit immediate
+    cimm,          // signed 6-bit compare constant in bits 21..16
+    target,        // branch or JAL target: imm is the displacement from the next word
+    offset_base,   // imm(rs) of LOAD and STORE
+    shift_amount,  // 0..31: the group's function code and bits 1..0
+};
+
+struct instruction_form {
+    std::string_view mnemonic;  // as written in assembly, upper case
+    unsigned op;                // primary opcode
+    unsigned fnct;              // function code of CALC forms (the first of a shift group)
+    format layout;
+};
+
+// The operands of a format in assembly order; empty for format::calc, which
+// names no instruction of its own.
+std::span<const operand> operand_list(format layout);
+
+// The bits of a word that an instruction of this form reads: the opcode, the
+// function code of CALC forms and the fields of its operands. Every other bit
+// is ignored by the machine.
+uint32_t significant_bits(const instruction_form& form);
+
+// Every assembly mnemonic: the primary opcodes other than CALC, then the CALC
+// function codes, with each shift group of eight codes listed once (SLL, SRR).
+std::span<const instruction_form> instruction_forms();
+
+// The form named by a mnemonic in any letter case, or null.
+const instruction_form* find_form(std::string_view mnemonic);
+
+// The form of an instruction word, or null for a CALC word whose function
+// code is undefined.
+const instruction_form* form_of(uint32_t word);
+
+// The word of a form with every operand field zero.
+uint32_t base_word(const instruction_form& form);

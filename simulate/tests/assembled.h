@@ -1,0 +1,31 @@
+// Test programs written in assembly and assembled in-process.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "assembler.h"
+#include "machine.h"
+
+// The words of `source`; any assembly error fails the calling test.
+inline std::vector<uint32_t> assembled_words(std::string_view source) {
+    assembly program = assemble(source);
+    for (const assembly_error& e : program.errors) ADD_FAILURE() << "line " << e.line << ": " << e.message;
+    return program.words;
+}
+
+// The image file of `source`, without the prefix block unless asked for.
+inline std::string assembled_image(std::string_view source, bool with_prefix = false) {
+    assembly program = assemble(source);
+    for (const assembly_error& e : program.errors) ADD_FAILURE() << "line " << e.line << ": " << e.message;
+    return image_bytes(program, with_prefix);
+}
+
+// Puts the words of `source` into memory from word 0.
+inline void load_assembly(std::string_view source) {
+    std::vector<uint32_t> words = assembled_words(source);
+    for (size_t i = 0; i < words.size(); ++i) mem[i] = words[i];
+}
