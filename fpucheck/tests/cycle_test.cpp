@@ -99,6 +99,15 @@ TEST(Cycle, UncreatableInputFileIsReported) {
     EXPECT_FALSE(dir.exists("pairs.log"));  // the simulator never ran
 }
 
+TEST(Cycle, UnwritableReportEndsTheRun) {
+    temp_dir dir;
+    put_stand_in(dir, "exit 0\n");
+    program_result r = run_program("/bin/sh", {"-c", program_path("fpucheck") + " > /dev/full"}, "", dir.path());
+    EXPECT_EQ(r.err, "fpucheck: cannot write standard output: No space left on device\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_FALSE(dir.exists("pairs.log"));  // no cycle after the title failed
+}
+
 TEST(Cycle, FarOffResultStopsAtTheFirstEvaluatedPair) {
     temp_dir dir;
     // Result word 1 is the largest magnitude, (2 - 2^-23) * 2^127.
