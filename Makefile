@@ -4,7 +4,7 @@ ASAN_BUILD := build-asan
 JOBS       ?= $(shell nproc)
 MAKEFLAGS  += --no-print-directory
 
-.PHONY: all test demo clean
+.PHONY: all test demo bench clean
 
 all:
 	@tools/check-deps.sh build
@@ -25,6 +25,13 @@ test:
 
 demo: all
 	@examples/demo.sh $(BUILD)
+
+# The simulator's benchmark suite, on the release build.
+bench:
+	@tools/check-deps.sh bench
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+	@bench/run.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -15,7 +15,7 @@ struct assembly_error {
 struct assembly {
     std::vector<uint32_t> words;         // the image words
     std::string prefix;                  // text of .prefix (or of --listing-command), empty if none
-    std::vector<assembly_error> errors;  // empty on success, else ordered by line
+    std::vector<assembly_error> errors;  // empty on success; else ordered by line, and words empty
 };
 
 // The last bytes of every image: the shell command that the simulator's

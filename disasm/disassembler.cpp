@@ -1,0 +1,54 @@
+#include "disassembler.h"
+
+#include <cstdio>
+
+#include "instruction_set.h"
+
+namespace {
+
+std::string hex_word(uint32_t word) {
+    char text[11];
+    std::snprintf(text, sizeof text, "0x%08X", word);
+    return text;
+}
+
+std::string reg(unsigned number) { return "r" + std::to_string(number); }
+
+std::string operand_text(operand kind, uint32_t word, int64_t address) {
+    switch (kind) {
+        case operand::rs: return reg(rs(word));
+        case operand::rt: return reg(rt(word));
+        case operand::rd: return reg(rd(word));
+        case operand::imm: return std::to_string(imm(word));
+        case operand::cimm: return std::to_string(cimm(word));
+        case operand::target: return std::to_string(address + 1 + imm(word));
+        case operand::offset_base: return std::to_string(imm(word)) + "(" + reg(rs(word)) + ")";
+        case operand::shift_amount: return std::to_string(shamt(word));
+    }
+    return "";
+}
+
+// The instruction from the fields its form reads; in a listing the mnemonic
+// is padded so that the operands line up.
+std::string instruction_text(const instruction_form& form, uint32_t word, int64_t address, bool padded) {
+    std::string text(form.mnemonic);
+    text.resize(padded ? 6 : text.size() + 1, ' ');
+    bool first = true;
+    for (operand kind : operand_list(form.layout)) {
+        text += (first ? "" : ", ") + operand_text(kind, word, address);
+        first = false;
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string disassemble(uint32_t word, int64_t address) {
+    const instruction_form* form = form_of(word);
+    if (!form) return ".word " + hex_word(word) + "  ; undefined function code " + std::to_string(fnct(word));
+    uint32_t ignored = word & ~significant_bits(*form);
+    if (ignored)
+        return ".word " + hex_word(word) + "  ; " + instruction_text(*form, word, address, false) + " with ignored bits " +
+               hex_word(ignored);
+    return instruction_text(*form, word, address, true);
+}

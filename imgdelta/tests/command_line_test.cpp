@@ -1,0 +1,123 @@
+// imgdelta run as a program: standard output, standard error and the status.
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "run_program.h"
+
+namespace {
+
+const std::string usage_text =
+    "usage: imgdelta [option] file1 file2\n"
+    "options:\n"
+    "  -e: enhance differences\n"
+    "  -c: classify differences\n"
+    "  -v: verify differences\n";
+
+const std::map<std::string, std::string> pictures = {
+    {"a.ppm", "P3\n2 1\n255\n0 0 0 10 20 30\n"},
+    {"b.ppm", "P3\n2 1\n255\n0 0 0\n13 20 26\n"},
+    {"-e", "P3\n2 1\n255\n0 0 0 10 20 30\n"},  // a picture whose name looks like an option
+    {"square.ppm", "P3 2 2 255 1 2 3 4 5 6 7 8 9 10 11 12"},
+    {"grey.ppm", "P3 1 1 255 5 5 5"},
+    {"grey_off.ppm", "P3 1 1 255 5 5 6"},
+    {"wide.ppm", "P3 3 2 255 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"},
+    {"tall.ppm", "P3 2 3 255 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"},
+    {"short.ppm", "P3 2 1 255 0 0 0 1 2"},
+    {"raw.ppm", "P6 2 1 255 \x01\x02\x03\x04\x05\x06"},
+};
+
+const std::string picture_2x1 = "P3\n2 1 255\n0 0 0\n3 0 4\n";
+const std::string summary_2x1 = "different pixels: 1/2\nmaximum absolute error: 4\n";
+
+class ImgdeltaCommandLine : public testing::Test {
+protected:
+    void SetUp() override {
+        for (const auto& [name, text] : pictures) dir.write(name, text);
+    }
+
+    program_result imgdelta(const std::vector<std::string>& args) {
+        return run_program(program_path("imgdelta"), args, "", dir.path());
+    }
+
+    // Runs imgdelta through the shell, for redirections.
+    program_result shell(const std::string& command) {
+        return run_program("/bin/sh", {"-c", command, program_path("imgdelta")}, "", dir.path());
+    }
+
+    temp_dir dir;
+};
+
+}  // namespace
+
+TEST_F(ImgdeltaCommandLine, Table) {
+    const struct {
+        std::vector<std::string> args;
+        std::string out, err;
+        int status;
+    } cases[] = {
+        // Usage errors open no file: none of these names exists.
+        {{}, "", usage_text, 1},
+        {{"absent.ppm"}, "", usage_text, 1},
+        {{"-e", "absent.ppm", "absent.ppm", "absent.ppm"}, "", usage_text, 1},
+        {{"-x", "absent.ppm", "absent.ppm"}, "", usage_text, 1},
+        {{"-ee", "absent.ppm", "absent.ppm"}, "", usage_text, 1},
+        {{"-E", "absent.ppm", "absent.ppm"}, "", usage_text, 1},
+        // With two arguments an option word is a file name.
+        {{"-c", "a.ppm"}, "", "error: file not found\n", 1},
+        {{"-e", "b.ppm"}, picture_2x1, summary_2x1, 0},
+        // The second file is not opened when the first fails.
+        {{"absent.ppm", "raw.ppm"}, "", "error: file not found\n", 1},
+        {{"raw.ppm", "absent.ppm"}, "", "error: ppm header error\n", 1},
+        {{"a.ppm", "short.ppm"}, "", "error: missing pixels\n", 1},
+        {{"-v", "wide.ppm", "tall.ppm"}, "", "error: different image size\n", 1},
+        {{"a.ppm", "b.ppm"}, picture_2x1, summary_2x1, 0},
+        {{"-e", "a.ppm", "b.ppm"}, "P3\n2 1 255\n0 0 0\n30 0 40\n", summary_2x1, 0},
+        {{"-c", "a.ppm", "b.ppm"}, "P3\n2 1 255\n0 0 0\n255 0 0\n", summary_2x1, 0},
+        {{"-v", "grey.ppm", "grey_off.ppm"}, "P3\n1 1 255\n0 0 0\n",
+         "different pixels: 1/1\nmaximum absolute error: 1\n", 0},
+        {{"-c", "grey.ppm", "grey_off.ppm"}, "P3\n1 1 255\n0 0 255\n",
+         "different pixels: 1/1\nmaximum absolute error: 1\n", 0},
+        {{"square.ppm", "square.ppm"}, "P3\n2 2 255\n0 0 0\n0 0 0\n0 0 0\n0 0 0\n",
+         "different pixels: 0/4\nmaximum absolute error: 0\n", 0},
+    };
+    for (const auto& c : cases) {
+        std::string command;
+        for (const auto& arg : c.args) command += " " + arg;
+        SCOPED_TRACE("imgdelta" + command);
+        const program_result result = imgdelta(c.args);
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(result.status, c.status);
+    }
+}
+
+TEST_F(ImgdeltaCommandLine, WholePictureComesBeforeTheSummary) {
+    // Large enough to fill the output buffer many times over.
+    std::string first = "P3 300 200 255\n", second = first, expected = "P3\n300 200 255\n";
+    for (int i = 0; i < 300 * 200; ++i) {
+        const int value = i % 256;
+        first += std::to_string(value) + " 0 0\n";
+        second += std::to_string(i % 7 == 0 ? 255 - value : value) + " 0 0\n";
+        expected += std::to_string(i % 7 == 0 ? std::abs(255 - 2 * value) : 0) + " 0 0\n";
+    }
+    dir.write("first.ppm", first);
+    dir.write("second.ppm", second);
+    const program_result result = shell("\"$0\" first.ppm second.ppm 2>&1");
+    EXPECT_EQ(result.status, 0);
+    const std::string summary = "different pixels: 8572/60000\nmaximum absolute error: 255\n";
+    // Compared as a whole, reported by its end: a diff of 60000 lines helps nobody.
+    EXPECT_TRUE(result.out == expected + summary)
+        << "output ends with:\n"
+        << result.out.substr(result.out.size() - std::min<std::size_t>(result.out.size(), 200));
+}
+
+TEST_F(ImgdeltaCommandLine, FailedWriteOfThePicture) {
+    const program_result result = shell("\"$0\" a.ppm b.ppm > /dev/full");
+    EXPECT_EQ(result.err, summary_2x1 + "error: cannot write to standard output\n");
+    EXPECT_EQ(result.status, 1);
+}

@@ -1,0 +1,112 @@
+#include <stdexcept>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "ppm.h"
+#include "run_program.h"
+
+namespace {
+
+using pixels = std::vector<pixel>;
+
+ppm read_text(const std::string& text) {
+    temp_dir dir;
+    dir.write("picture.ppm", text);
+    return read_ppm((dir / "picture.ppm").c_str());
+}
+
+// The message read_ppm throws for the text, or "" when it reads it.
+std::string read_error(const std::string& text) {
+    try {
+        read_text(text);
+    } catch (const std::runtime_error& error) {
+        return error.what();
+    }
+    return "";
+}
+
+}  // namespace
+
+TEST(PpmReader, ReadsTheAnnouncedPixelsAndNothingBeyond) {
+    const ppm picture = read_text("P3 2 1 255 1 2 3 4 5 6 7 8 9");
+    EXPECT_EQ(picture.width, 2);
+    EXPECT_EQ(picture.height, 1);
+    EXPECT_EQ(picture.pixels, (pixels{{1, 2, 3}, {4, 5, 6}}));
+}
+
+TEST(PpmReader, LineStructureHasNoMeaning) {
+    const pixels expected{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}};
+    for (const char* text : {"P3 2 2 255 1 2 3 4 5 6 7 8 9 10 11 12",
+                             "P3\n2\n2\n255\n1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n",
+                             "\n P3\r\n2\t2\v255\f 1 2 3\n4 5 6\n\n\n7 8 9 10\t\t11 12"}) {
+        SCOPED_TRACE(text);
+        const ppm picture = read_text(text);
+        EXPECT_EQ(picture.width, 2);
+        EXPECT_EQ(picture.height, 2);
+        EXPECT_EQ(picture.pixels, expected);
+    }
+}
+
+TEST(PpmReader, ValuesStandAsReadWhateverTheMaximum) {
+    EXPECT_EQ(read_text("P3 3 1 15 16 255 1000 -1 -20 0 +7 2147483647 -2147483648").pixels,
+              (pixels{{16, 255, 1000}, {-1, -20, 0}, {7, 2147483647, -2147483648}}));
+}
+
+TEST(PpmReader, CommentsBetweenHeaderWords) {
+    const pixels expected{{1, 2, 3}};
+    EXPECT_EQ(read_text("P3\n# written by hand\n1 1\n255\n1 2 3\n").pixels, expected);
+    EXPECT_EQ(read_text("P3 #a\n1#b\n#c\n 1 # d\n255\n1 2 3").pixels, expected);
+}
+
+TEST(PpmReader, Failures) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"P3 2 1 255 1 2 3 4 5", "missing pixels"},  // the second triple is incomplete
+        {"P3 2 1 255 1 2 3", "missing pixels"},
+        {"P3 1 1 255", "missing pixels"},
+        {"P3 2 1 255 1 2 3 # 4 5 6", "missing pixels"},  // no comments among the pixels
+        {"P3 2 1 255 1 2 3 4 x 6", "missing pixels"},
+        {"P3 2 1 255 1 2 3 4 2147483648 6", "missing pixels"},  // beyond int
+        {"P3 2 1 255 1 2 3 4 - 6", "missing pixels"},
+        {"P3 2 1 255 1 2 3 4 +-5 6", "missing pixels"},
+        {"P6 1 1 255 abc", "ppm header error"},
+        {"p3 1 1 255 1 2 3", "ppm header error"},
+        {"P3x 1 1 255 1 2 3", "ppm header error"},
+        {"# comment\nP3 1 1 255 1 2 3", "ppm header error"},  // the magic word comes first
+        {"", "ppm header error"},
+        {"  \n", "ppm header error"},
+        {"P3", "ppm header error"},
+        {"P3 1 1", "ppm header error"},  // truncated header
+        {"P3 0 1 255 1 2 3", "ppm header error"},
+        {"P3 1 0 255 1 2 3", "ppm header error"},
+        {"P3 -1 -1 255 1 2 3", "ppm header error"},
+        {"P3 -2 1 255 1 2 3", "ppm header error"},
+        {"P3 a 1 255 1 2 3", "ppm header error"},
+        {"P3 1 1 max 1 2 3", "ppm header error"},
+        {"P3 4294967297 1 255 1 2 3", "ppm header error"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(read_error(c.text), c.error) << c.text;
+}
+
+TEST(PpmReader, HugeAnnouncedSizeOverAShortFile) {
+    // Two billion and far more pixels announced: nothing is taken for them
+    // up front and their count does not wrap.
+    EXPECT_EQ(read_error("P3 65536 32768 255 1 2 3 4 5 6"), "missing pixels");
+    EXPECT_EQ(read_error("P3 2147483647 2147483647 255 1 2 3"), "missing pixels");
+    EXPECT_EQ(read_error("P3 65536 65536 255 1 2 3"), "missing pixels");
+}
+
+TEST(PpmReader, UnreadableFiles) {
+    temp_dir dir;
+    for (const auto& path : {dir / "absent.ppm", dir.path()}) {
+        try {
+            read_ppm(path.c_str());
+            ADD_FAILURE() << path << " was read";
+        } catch (const std::runtime_error& error) {
+            EXPECT_STREQ(error.what(), "file not found") << path;
+        }
+    }
+}
