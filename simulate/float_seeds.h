@@ -1,6 +1,6 @@
 // The seed tables of FINV and FSQRT. Each seed depends on a few leading
-// fraction bits only, so both tables are built once, by the compiler, from
-// the seed rules; a lookup gives what evaluating the rule per call would.
+// fraction bits only, so both tables are built once from the seed rules; a
+// lookup gives what evaluating the rule per call would.
 #pragma once
 
 #include <array>
@@ -17,9 +17,9 @@ constexpr uint32_t reciprocal_seed(uint32_t K) {
 // FSQRT: K' = K << p (K odd, 0x201 to 0x3FF, p the exponent's parity) puts the
 // midpoint of the significand's interval at K' / 512. R is 4096 / sqrt(K' / 512)
 // rounded to 12 bits, evaluated in host double precision in exactly this
-// order. g++ folds std::sqrt in constant expressions, correctly rounded like
-// the run-time instruction, so the tables equal an evaluation per call.
-constexpr uint32_t rsqrt_rounded(uint32_t K_shifted) {
+// order. The table is built when the program starts, by the host's own square
+// root and division.
+inline uint32_t rsqrt_rounded(uint32_t K_shifted) {
     double midpoint = static_cast<double>(K_shifted) * 0.001953125;
     double reciprocal_root = 1.0 / std::sqrt(midpoint);
     return static_cast<uint32_t>(reciprocal_root * 4096.0 + 0.5);
@@ -46,7 +46,7 @@ struct sqrt_seed_pair {
 };
 
 // Indexed by the parity p and the eight fraction bits 22..15, (K >> 1) & 0xFF.
-inline constexpr std::array<std::array<sqrt_seed_pair, 256>, 2> sqrt_seeds = [] {
+inline const std::array<std::array<sqrt_seed_pair, 256>, 2> sqrt_seeds = [] {
     std::array<std::array<sqrt_seed_pair, 256>, 2> table{};
     for (uint32_t p = 0; p < 2; ++p) {
         for (uint32_t j = 0; j < 256; ++j) {

@@ -1,0 +1,19 @@
+// scenepack: converts a scene description on standard input into its words
+// on standard output, raw or, with "-h", as hexadecimal lines.
+#include <cstdio>
+#include <cstring>
+
+#include "finish.h"
+#include "formats.h"
+#include "scene.h"
+#include "scene_input.h"
+#include "scene_output.h"
+
+int main(int argc, char** argv) {
+    const char* out = argc == 2 && std::strcmp(argv[1], "-h") == 0 ? H : B;
+    start_reading(stdin);
+    start_writing(stdout);
+    sld(out);
+    check_scene_end();
+    finish("");
+}
