@@ -44,6 +44,9 @@ program_result run_program(const std::string& program, const std::vector<std::st
         for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]})
             close(fd);
         if (chdir(dir.c_str()) != 0) _exit(126);
+        // The parent ignores SIGPIPE (below); a program started from a shell
+        // gets the default, and pipelines such as `yes | ...` rely on it.
+        signal(SIGPIPE, SIG_DFL);
         execv(program.c_str(), argv.data());
         _exit(127);
     }

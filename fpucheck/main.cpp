@@ -1,0 +1,62 @@
+// fpucheck: tests the processor's floating-point addition without end.
+//
+// Each cycle draws a random operand pair, runs the test program fpucheck.bin
+// on the simulator for it, and compares the processor's sum with the host's
+// double sum. A new record error prints a report block; an error of one unit
+// in the last place (100 %) ends the run with status 0. A simulator command
+// that fails, data files that cannot be exchanged, or a report that cannot
+// be written end it with status 1.
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "data_files.h"
+#include "evaluation.h"
+#include "mersenne_twister.h"
+#include "operands.h"
+#include "report.h"
+
+namespace {
+
+const char input_file[] = "input.bin";
+const char output_file[] = "output.bin";
+// Every step-mode prompt of the run is answered 'a': a program that reads
+// past its input ends there with status 0.
+const char simulator_command[] = "yes a | ./simulate fpucheck.bin input.bin output.bin > /dev/null";
+
+// Standard output is flushed after the title and after every block, so that
+// an interrupted run leaves the whole report in a pipe or a file. A report
+// that cannot be written ends the run: it would be lost otherwise.
+bool show(const std::string& text) {
+    if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return true;
+    std::fprintf(stderr, "fpucheck: cannot write standard output: %s\n", std::strerror(errno));
+    return false;
+}
+
+}  // namespace
+
+int main() {
+    // `yes` in the simulator command ends by SIGPIPE; a disposition to ignore
+    // it, inherited from whoever started us, would pass on to it and make it
+    // complain on every cycle.
+    std::signal(SIGPIPE, SIG_DFL);
+    error_records records;
+    mtsrand(static_cast<uint32_t>(std::time(nullptr)));
+    if (!show(std::string(report_title) + "\n")) return 1;
+    for (;;) {
+        operand_pair pair = draw_pair();
+        if (!write_operand_file(input_file, pair.a, pair.b)) return 1;
+        if (std::system(simulator_command) != 0) return 1;
+        std::array<uint32_t, result_words> results;
+        if (!read_result_file(output_file, results)) return 1;
+        pair_verdict verdict = evaluate_pair(records, pair.a, pair.b, results[1]);
+        if (verdict.outcome == record_outcome::none) continue;
+        if (!show(verdict.block)) return 1;
+        if (verdict.outcome == record_outcome::stop) return 0;
+    }
+}
