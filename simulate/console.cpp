@@ -8,6 +8,7 @@
 #include "machine.h"
 
 FILE* console_input = stdin;
+int (*run_shell_command)(const char* command) = std::system;
 
 namespace {
 
@@ -24,7 +25,7 @@ void run_step_command() {
     const char* command = bytes + image_length - prefix_bytes;
     if (*command == '\0') return;  // an empty command: no shell to start
     std::fflush(stdout);            // what the command prints must follow our own output
-    [[maybe_unused]] int ignored_status = std::system(command);
+    [[maybe_unused]] int ignored_status = run_shell_command(command);
 }
 
 void print_registers() {
