@@ -1,10 +1,13 @@
 # Thin wrapper around CMake. `make` builds every program into build/bin.
 BUILD      := build
 ASAN_BUILD := build-asan
+FUZZ_BUILD := build-fuzz
+FUZZ_SECONDS  ?= 60
+SMOKE_SECONDS ?= 5
 JOBS       ?= $(shell nproc)
 MAKEFLAGS  += --no-print-directory
 
-.PHONY: all test demo bench clean
+.PHONY: all test demo bench fuzz fuzzers clean
 
 all:
 	@tools/check-deps.sh build
@@ -12,7 +15,8 @@ all:
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # The whole suite twice: a normal build, then one under AddressSanitizer and
-# UndefinedBehaviorSanitizer that stops at the first report.
+# UndefinedBehaviorSanitizer that stops at the first report; then a few
+# seconds of every fuzz target on its seed corpus.
 test:
 	@tools/check-deps.sh test
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -22,6 +26,8 @@ test:
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) fuzzers
+	fuzz/run.sh $(FUZZ_BUILD) $(SMOKE_SECONDS) smoke
 
 demo: all
 	@examples/demo.sh $(BUILD)
@@ -33,5 +39,18 @@ bench:
 	@cmake --build $(BUILD) -j $(JOBS)
 	@bench/run.sh $(BUILD)
 
+# Every fuzz target for FUZZ_SECONDS, all at once; the corpus they collect
+# stays in $(FUZZ_BUILD)/fuzz for the next run.
+fuzz:
+	@tools/check-deps.sh fuzz
+	@$(MAKE) fuzzers
+	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# The fuzz targets: clang with libFuzzer, AddressSanitizer and UBSan.
+fuzzers:
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
+	  -DSANITIZE=ON -DFUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

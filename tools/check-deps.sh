@@ -8,6 +8,12 @@ need() {  # need PACKAGE TEST...
 }
 has_command() { command -v "$1"; }
 has_file() { test -e "$1"; }
+# libFuzzer's runtime, under the directory of clang 14's exact version.
+has_fuzzer_runtime() { ls /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a; }
+need_fuzzer() {
+    need clang has_command clang++
+    need libclang-rt-14-dev has_fuzzer_runtime
+}
 
 need make has_command make
 need cmake has_command cmake
@@ -15,14 +21,14 @@ need g++ has_command g++
 need libgtest-dev has_file /usr/include/gtest/gtest.h
 case "$1" in
     test)
-        need netpbm has_command pamfile ;;
+        need netpbm has_command pamfile
+        need_fuzzer ;;
     bench)
         need libbenchmark-dev has_file /usr/include/benchmark/benchmark.h
         need valgrind has_command valgrind
         need imagemagick has_command compare ;;
     fuzz)
-        need clang has_command clang++
-        need libclang-rt-14-dev has_file /usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a ;;
+        need_fuzzer ;;
 esac
 if [ -n "$missing" ]; then
     echo "missing Debian packages:$missing" >&2

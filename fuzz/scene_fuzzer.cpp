@@ -1,0 +1,66 @@
+// The scene converter on arbitrary text, in both output modes. Both must end
+// with the same fault after the same items, the hexadecimal lines being
+// exactly the raw bytes written as text.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "finish.h"
+#include "formats.h"
+#include "scene.h"
+#include "scene_finish.h"
+#include "scene_input.h"
+#include "scene_output.h"
+
+namespace {
+
+struct conversion {
+    std::string fault;
+    std::string output;
+};
+
+conversion convert(std::vector<char>& text, const char* out) {
+    FILE* in = fmemopen(text.data(), text.size(), "r");
+    char* output = nullptr;
+    std::size_t output_size = 0;
+    FILE* sink = open_memstream(&output, &output_size);
+    if (!in || !sink) std::abort();
+    start_reading(in);
+    start_writing(sink);
+    scene_end end;
+    try {
+        sld(out);
+        check_scene_end();
+        finish("");
+    } catch (const scene_end& thrown) {
+        end = thrown;
+    }
+    std::fclose(in);
+    if (!end.written) std::abort();  // a memory stream does not fail
+    conversion result{end.fault, std::string(output, output_size)};
+    std::free(output);
+    return result;
+}
+
+std::string hex_lines(const std::string& bytes) {
+    std::string text;
+    for (unsigned char byte : bytes) {
+        char line[4];
+        std::snprintf(line, sizeof line, "%02X\n", byte);
+        text += line;
+    }
+    return text;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::vector<char> text(data, data + size);
+    const conversion raw = convert(text, B);
+    const conversion hex = convert(text, H);
+    if (raw.output.size() % 4 != 0 || raw.fault != hex.fault || hex.output != hex_lines(raw.output)) std::abort();
+    return 0;
+}
