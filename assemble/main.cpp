@@ -1,4 +1,5 @@
 // assemble SOURCE -o IMAGE [--no-prefix] [--listing-command CMD]
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,9 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
+#include <memory>
 #include <string>
 
 #include "assembler.h"
@@ -64,17 +64,44 @@ options parse_arguments(int argc, char** argv) {
 }
 
 std::string read_source(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!in) fail("cannot read " + path + ": " + std::strerror(errno));
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) fail("cannot read " + path);
-    return text.str();
+    std::string text;
+    char chunk[1 << 16];
+    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, in.get())) > 0;) text.append(chunk, got);
+    // A directory opens but cannot be read: that is no empty program.
+    if (std::ferror(in.get())) fail("cannot read " + path + ": " + std::strerror(errno));
+    return text;
+}
+
+// Writes all the bytes to fd; 0, or the errno of the failed write.
+int write_all(int fd, const std::string& bytes) {
+    for (size_t done = 0; done < bytes.size();) {
+        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n >= 0) done += static_cast<size_t>(n);
+        else if (errno != EINTR) return errno;
+    }
+    return 0;
+}
+
+// An IMAGE that is a device or a pipe (/dev/stdout, a FIFO) is written in
+// place: renaming a file over it would replace it.
+bool is_special_file(const std::string& path) {
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
 }
 
 // Writes the image under a temporary name in the same folder and renames it
 // into place, so that IMAGE is either complete or untouched.
 void write_image(const std::string& path, const std::string& bytes) {
+    if (is_special_file(path)) {
+        int fd = open(path.c_str(), O_WRONLY | O_TRUNC);
+        if (fd < 0) fail("cannot write " + path + ": " + std::strerror(errno));
+        int error = write_all(fd, bytes);
+        if (close(fd) != 0 && !error) error = errno;
+        if (error) fail("cannot write " + path + ": " + std::strerror(error));
+        return;
+    }
     namespace fs = std::filesystem;
     fs::path target(path);
     std::string temp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
@@ -84,11 +111,7 @@ void write_image(const std::string& path, const std::string& bytes) {
     mode_t mask = umask(0);
     umask(mask);
     if (fchmod(fd, 0666 & ~mask) != 0) error = errno;
-    for (size_t done = 0; !error && done < bytes.size();) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n >= 0) done += static_cast<size_t>(n);
-        else if (errno != EINTR) error = errno;
-    }
+    if (!error) error = write_all(fd, bytes);
     if (close(fd) != 0 && !error) error = errno;
     if (!error && std::rename(temp.c_str(), path.c_str()) != 0) error = errno;
     if (error) {

@@ -83,6 +83,18 @@ TEST_F(AssembleProgram, UsageErrors) {
     EXPECT_EQ(directory_entries(dir), (std::vector<std::string>{"prog.s"}));
 }
 
+// A pipe is read as a source, and written in place as an image: a file
+// renamed over it would replace it.
+TEST_F(AssembleProgram, PipesAsSourceAndImage) {
+    program_result r = run_program("/bin/sh", {"-c", "mkfifo image && { timeout 10 cat image > copy & } && "
+                                                     "\"$0\" /dev/stdin -o image && wait && test -p image && cat copy",
+                                               program_path("assemble")},
+                                   "GET r1\n", dir.path());
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, words_to_bytes({0x10000470}) + std::string(256, '\0'));
+}
+
 TEST_F(AssembleProgram, FileAndOptionErrors) {
     dir.write("prog.s", "GET r1\n");
     struct expectation {
@@ -91,6 +103,7 @@ TEST_F(AssembleProgram, FileAndOptionErrors) {
     };
     const expectation cases[] = {
         {{"missing.s", "-o", "prog.bin"}, "assemble: cannot read missing.s: No such file or directory\n"},
+        {{".", "-o", "prog.bin"}, "assemble: cannot read .: Is a directory\n"},
         {{"prog.s", "-o", "no/such/dir/prog.bin"},
          "assemble: cannot write no/such/dir/prog.bin: No such file or directory\n"},
         {{"prog.s", "-o", "prog.bin", "--no-prefix", "--listing-command", "ls"},
