@@ -1,0 +1,117 @@
+// simulate on huge and hostile inputs, and on a standard output that cannot
+// be written, through the real binary.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "encoding.h"
+#include "run_program.h"
+
+namespace {
+
+const std::string separator(64, '-');
+const uint32_t undefined_function = 0x10000014;  // function code 5
+const uint32_t get_r1 = 0x10000470;
+const uint32_t jal_end = encode_word(14, 0, 0, -1);
+const std::string usage_line = "Usage: simulate execute_file read_file write_file\n";
+const std::string stop_at_memory_end = "pc : 0, inst : 0xCCCCCCCC\nMessage: PC out of range detected\n";
+const std::string stop_at_get = "pc : 2, inst : 0x10000470\nMessage: USB exception detected\n";
+
+program_result simulate(const temp_dir& dir, const std::vector<std::string>& args, const std::string& answers) {
+    return run_program(program_path("simulate"), args, answers, dir.path());
+}
+
+size_t count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// The stops go on as long as the answers last; the end of the input aborts.
+TEST(HostileInput, OnlyUndefinedFunctionCodesAndThousandsOfAnswers) {
+    temp_dir dir;
+    dir.write("image.bin", words_to_bytes(std::vector<uint32_t>(1u << 20, undefined_function)));
+    dir.write("in.bin", "");
+    std::string answers;
+    for (int i = 0; i < 3000; ++i) answers += "c\n";
+    program_result r = simulate(dir, {"image.bin", "in.bin", "out.bin"}, answers);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(count(r.out, "Message: Undefined function detected\n"), 3001u);
+    EXPECT_EQ(count(r.out, "press 'c'"), 3001u);
+    EXPECT_NE(r.out.find("pc : 3001, inst : 0x10000014\n"), std::string::npos);
+    EXPECT_EQ(r.out.find("TOTAL"), std::string::npos);
+    EXPECT_EQ(dir.read("out.bin"), "");
+}
+
+// The step command's arguments need 18 bytes after the image; an image that
+// leaves fewer, or is longer than the memory, runs none.
+TEST(HostileInput, ImagesEndingAtTheEndOfMemory) {
+    const struct {
+        size_t bytes;
+        bool runs_command;
+    } cases[] = {{(1u << 22) - 18, true}, {(1u << 22) - 17, false}, {1u << 22, false}, {(1u << 22) + 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        std::string image = words_to_bytes({undefined_function, jal_end});
+        image.resize(c.bytes - 256, '\0');
+        image += "echo ran" + std::string(248, ' ');
+        temp_dir dir;
+        dir.write("image.bin", image);
+        dir.write("in.bin", "");
+        program_result r = simulate(dir, {"image.bin", "in.bin", "out.bin"}, "b");
+        const std::string between = "Message: Undefined function detected\n" + separator + "\n" +
+                                    (c.runs_command ? "ran -d -b 1\n" : "") + separator + "\nr0 : ";
+        EXPECT_NE(r.out.find(between), std::string::npos) << r.out.substr(0, 300);
+        EXPECT_NE(r.out.find("TOTAL"), std::string::npos);
+        EXPECT_EQ(r.status, 0);
+    }
+}
+
+// A directory or a device reads as an empty file (a read error counts as the
+// end of the file); write_file must be openable for writing.
+TEST(HostileInput, DirectoriesAndDevicesAsFiles) {
+    temp_dir dir;
+    dir.write("image.bin", words_to_bytes({encode_word(0, 0, 0, 0), get_r1, jal_end}));
+    dir.write("in.bin", "");
+    const struct {
+        std::vector<std::string> args;
+        std::string output_start;
+        int status;
+    } cases[] = {
+        {{".", "in.bin", "out.bin"}, stop_at_memory_end, 0},
+        {{"/dev/null", "in.bin", "out.bin"}, stop_at_memory_end, 0},
+        {{"image.bin", ".", "out.bin"}, stop_at_get, 0},
+        {{"image.bin", "/dev/null", "out.bin"}, stop_at_get, 0},
+        {{"image.bin", "in.bin", "."}, usage_line, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1] + " " + c.args[2]);
+        program_result r = simulate(dir, c.args, "a");
+        EXPECT_EQ(r.out.substr(0, c.output_start.size()), c.output_start);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+// The statistics after a normal end and the console's stop before an abort
+// both go to standard output: a full disk there is a failed run.
+TEST(LostOutput, StandardOutputThatCannotBeWritten) {
+    temp_dir dir;
+    dir.write("in.bin", "");
+    const struct {
+        std::vector<uint32_t> image;
+        const char* answers;
+    } cases[] = {{{jal_end}, ""}, {{encode_word(0, 0, 0, 0), get_r1, jal_end}, "a"}};
+    for (const auto& c : cases) {
+        dir.write("image.bin", words_to_bytes(c.image));
+        program_result r = run_program("/bin/sh", {"-c", "exec \"$0\" image.bin in.bin out.bin > /dev/full",
+                                                   program_path("simulate")},
+                                       c.answers, dir.path());
+        EXPECT_EQ(r.err, "simulate: cannot write standard output: No space left on device\n");
+        EXPECT_EQ(r.status, 1);
+    }
+}
+
+}  // namespace
