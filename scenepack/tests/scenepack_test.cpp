@@ -150,3 +150,26 @@ TEST(Scenepack, ReportsStreamsThatFail) {
     EXPECT_EQ(directory.err, "scenepack: standard input: Is a directory\n");
     EXPECT_EQ(directory.status, 1);
 }
+
+// A million objects stream through, every word of them in order.
+TEST(Scenepack, SceneOfAMillionObjects) {
+    constexpr int objects = 1000000;
+    std::string scene = "1 2 3 4 5 6 7 8 9\n";
+    std::string expected = words_to_bytes({bits(1), bits(2), bits(3), bits(4), bits(5), bits(6), bits(7), bits(8), bits(9)});
+    const std::string object = "7 8 9 0 1 2 3 4 5 6 7 8 9 1.5 2.5 3.5\n";
+    const std::string object_bytes = words_to_bytes({7, 8, 9, 0, bits(1), bits(2), bits(3), bits(4), bits(5), bits(6),
+                                                     bits(7), bits(8), bits(9), bits(1.5), bits(2.5), bits(3.5)});
+    scene.reserve(scene.size() + objects * object.size() + 9);
+    expected.reserve(expected.size() + objects * object_bytes.size() + 12);
+    for (int i = 0; i < objects; ++i) {
+        scene += object;
+        expected += object_bytes;
+    }
+    scene += "-1 -1 -1\n";
+    expected += words_to_bytes({end_marker, end_marker, end_marker});
+    program_result result = run_program(scenepack, {}, scene);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out.size(), expected.size());
+    EXPECT_TRUE(result.out == expected);  // 64 MB: not worth printing
+}
