@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -75,7 +76,16 @@ std::string read_file(const char* name) {
     if (!size_unknown) text.reserve(size);
     char chunk[1 << 16];
     std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) text.append(chunk, got);
+    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
+        // A zero byte ends the text. No number or separator holds one, so
+        // the picture is whole before it or not at all (unless it stands in
+        // a header comment), and a device such as /dev/zero is not read for ever.
+        if (const void* zero = std::memchr(chunk, 0, got)) {
+            text.append(chunk, static_cast<const char*>(zero) - chunk);
+            return text;
+        }
+        text.append(chunk, got);
+    }
     // A name that opens but cannot be read, such as a directory's, has no
     // picture to offer either.
     if (std::ferror(file.get())) throw std::runtime_error("file not found");

@@ -19,6 +19,6 @@ struct ppm {
 // "ppm header error" or "missing pixels".
 ppm parse_ppm(std::string_view text);
 
-// Reads and decodes the named file; a file that cannot be opened or read
-// throws std::runtime_error("file not found").
+// Reads and decodes the named file, whose text ends at its first zero byte;
+// a file that cannot be opened or read throws std::runtime_error("file not found").
 ppm read_ppm(const char* name);

@@ -116,6 +116,30 @@ TEST_F(ImgdeltaCommandLine, WholePictureComesBeforeTheSummary) {
         << result.out.substr(result.out.size() - std::min<std::size_t>(result.out.size(), 200));
 }
 
+// A directory has no picture, a device and a pipe are read like files.
+TEST_F(ImgdeltaCommandLine, DirectoriesDevicesAndPipes) {
+    const struct {
+        std::string command, out, err;
+        int status;
+    } cases[] = {
+        {"\"$0\" . a.ppm", "", "error: file not found\n", 1},
+        {"\"$0\" a.ppm .", "", "error: file not found\n", 1},
+        {"\"$0\" /dev/null a.ppm", "", "error: ppm header error\n", 1},
+        {"cat a.ppm | \"$0\" /dev/stdin b.ppm", picture_2x1, summary_2x1, 0},
+        // Reading stops at the first zero byte: the writer of the endless
+        // stream finds its pipe closed long before its end.
+        {"{ head -c 100000000 /dev/zero || echo cut off >&2; } | \"$0\" /dev/stdin a.ppm", "",
+         "error: ppm header error\ncut off\n", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        const program_result result = shell(c.command);
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(result.status, c.status);
+    }
+}
+
 TEST_F(ImgdeltaCommandLine, FailedWriteOfThePicture) {
     const program_result result = shell("\"$0\" a.ppm b.ppm > /dev/full");
     EXPECT_EQ(result.err, summary_2x1 + "error: cannot write to standard output\n");

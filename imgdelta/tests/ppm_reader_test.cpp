@@ -99,6 +99,14 @@ TEST(PpmReader, HugeAnnouncedSizeOverAShortFile) {
     EXPECT_EQ(read_error("P3 65536 65536 255 1 2 3"), "missing pixels");
 }
 
+// The text ends at a zero byte: a picture before it reads, one cut by it is
+// missing pixels (imgdelta's tests show that no more is read).
+TEST(PpmReader, ZeroByteEndsTheText) {
+    EXPECT_EQ(read_text(std::string("P3 1 1 255 1 2 3\0\x01\x02", 19)).pixels, (pixels{{1, 2, 3}}));
+    EXPECT_EQ(read_error(std::string("P3 2 1 255 1 2 3 4\0 5 6", 24)), "missing pixels");
+    EXPECT_EQ(read_error(std::string(100000, '\0')), "ppm header error");
+}
+
 TEST(PpmReader, UnreadableFiles) {
     temp_dir dir;
     for (const auto& path : {dir / "absent.ppm", dir.path()}) {
