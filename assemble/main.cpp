@@ -63,12 +63,20 @@ options parse_arguments(int argc, char** argv) {
     return o;
 }
 
+// Far more than any program needs (the memory holds 1,048,576 words), and a
+// bound for an endless stream such as /dev/zero.
+constexpr size_t longest_source = size_t{1} << 28;
+
 std::string read_source(const std::string& path) {
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!in) fail("cannot read " + path + ": " + std::strerror(errno));
     std::string text;
     char chunk[1 << 16];
-    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, in.get())) > 0;) text.append(chunk, got);
+    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, in.get())) > 0;) {
+        text.append(chunk, got);
+        if (text.size() > longest_source)
+            fail("cannot read " + path + ": longer than " + std::to_string(longest_source) + " bytes");
+    }
     // A directory opens but cannot be read: that is no empty program.
     if (std::ferror(in.get())) fail("cannot read " + path + ": " + std::strerror(errno));
     return text;

@@ -95,6 +95,17 @@ TEST_F(AssembleProgram, PipesAsSourceAndImage) {
     EXPECT_EQ(r.out, words_to_bytes({0x10000470}) + std::string(256, '\0'));
 }
 
+// A stream as endless as /dev/zero is cut off at a bound far beyond any
+// program (the test's stream is just longer than that).
+TEST_F(AssembleProgram, EndlessSourceIsCutOff) {
+    program_result r = run_program(
+        "/bin/sh", {"-c", "head -c 300000000 /dev/zero | \"$0\" /dev/stdin -o prog.bin", program_path("assemble")}, "",
+        dir.path());
+    EXPECT_EQ(r.err, "assemble: cannot read /dev/stdin: longer than 268435456 bytes\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(directory_entries(dir), std::vector<std::string>{});
+}
+
 TEST_F(AssembleProgram, FileAndOptionErrors) {
     dir.write("prog.s", "GET r1\n");
     struct expectation {
