@@ -21,5 +21,5 @@ uint32_t float_add(uint32_t x, uint32_t y) {
 // a - b is a + (-b), for every pair of words.
 uint32_t float_sub(uint32_t a, uint32_t b) { return float_add(a, b ^ float_sign_bit); }
 
-void fadd() { reg[rd(inst)] = float_add(reg[rs(inst)], reg[rt(inst)]); }
-void fsub() { reg[rd(inst)] = float_sub(reg[rs(inst)], reg[rt(inst)]); }
+[[gnu::flatten]] void fadd() { reg[rd(inst)] = float_add(reg[rs(inst)], reg[rt(inst)]); }
+[[gnu::flatten]] void fsub() { reg[rd(inst)] = float_sub(reg[rs(inst)], reg[rt(inst)]); }

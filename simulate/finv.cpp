@@ -19,4 +19,4 @@ uint32_t float_inv(uint32_t x) {
     return float_pack(a.sign, 255 - a.exp, Y1);
 }
 
-void finv() { reg[rd(inst)] = float_inv(reg[rs(inst)]); }
+[[gnu::flatten]] void finv() { reg[rd(inst)] = float_inv(reg[rs(inst)]); }

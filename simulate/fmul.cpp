@@ -16,4 +16,4 @@ uint32_t float_mul(uint32_t x, uint32_t y) {
     return float_pack(a.sign ^ b.sign, a.exp + b.exp - 128, P);
 }
 
-void fmul() { reg[rd(inst)] = float_mul(reg[rs(inst)], reg[rt(inst)]); }
+[[gnu::flatten]] void fmul() { reg[rd(inst)] = float_mul(reg[rs(inst)], reg[rt(inst)]); }

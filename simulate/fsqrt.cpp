@@ -21,4 +21,4 @@ uint32_t float_sqrt(uint32_t x) {
     return float_pack(a.sign, (a.exp >> 1) + 64, S);
 }
 
-void fsqrt() { reg[rd(inst)] = float_sqrt(reg[rs(inst)]); }
+[[gnu::flatten]] void fsqrt() { reg[rd(inst)] = float_sqrt(reg[rs(inst)]); }

@@ -41,14 +41,19 @@ namespace {
 
 // One instruction: fetch, count, dispatch, advance, fetch-cache model.
 inline void execute_instruction() {
-    inst = mem[pc];
+    const uint32_t address = static_cast<uint32_t>(pc);  // no handler writes pc
+    inst = mem[address];
     dpc = 1;
     ++op_count[op(inst)];
     op_behavior[op(inst)]();
-    pc = static_cast<int32_t>(static_cast<uint32_t>(pc) + static_cast<uint32_t>(dpc));
+    const uint32_t next = address + static_cast<uint32_t>(dpc);
+    pc = static_cast<int32_t>(next);
+    // Every tag of the fetch model is an address within memory, so a hit
+    // also tells that pc stayed inside; only a miss needs the range test.
+    if (fcache_tbl[next & 0xFFF] == next) [[likely]] return;
     // A pc that leaves memory wraps like a data address, and says so.
-    if (static_cast<uint32_t>(pc) > address_mask) {
-        pc = static_cast<int32_t>(static_cast<uint32_t>(pc) & address_mask);
+    if (next > address_mask) {
+        pc = static_cast<int32_t>(next & address_mask);
         status = pc_out_of_range_message;
     }
     fetch_cache_lookup();

@@ -154,7 +154,13 @@ TEST(Console, StepCommandOutputAppearsBetweenTheSeparators) {
 
 TEST(Console, ZeroByteInThePrefixEndsTheCommand) {
     temp_dir dir;
-    dir.write("image.bin", with_prefix({nop, get_r1, jal_end}, "echo listing for", '\0'));
+    // .prefix pads with zero bytes: the console runs its text alone.
+    dir.write("image.bin", assembled_image(R"(
+        ADDI r0, r0, 0
+        GET r1
+end:    JAL r0, end
+        .prefix "echo listing for"
+)", true));
     dir.write("in.bin", "");
     program_result r = run_program(program_path("simulate"), {"image.bin", "in.bin", "out.bin"}, "a", dir.path());
     EXPECT_NE(r.out.find(separator + "\nlisting for\n" + separator), std::string::npos) << r.out;
