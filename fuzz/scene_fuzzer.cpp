@@ -1,6 +1,10 @@
 // The scene converter on arbitrary text, in both output modes. Both must end
 // with the same fault after the same items, the hexadecimal lines being
 // exactly the raw bytes written as text.
+//
+// The reader takes its input in chunks of 64 KiB. A first byte of 128 or
+// more (never text) stands for blanks in front of the rest, up to 4 KiB
+// short of a whole chunk, so that the words after it straddle two chunks.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +20,8 @@
 #include "scene_output.h"
 
 namespace {
+
+constexpr std::size_t reader_chunk = 1 << 16;
 
 struct conversion {
     std::string fault;
@@ -58,7 +64,12 @@ std::string hex_lines(const std::string& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::vector<char> text(data, data + size);
+    std::vector<char> text;
+    if (size > 0 && data[0] >= 128) {
+        text.assign(reader_chunk - 32 * std::size_t{data[0] - 128u}, ' ');
+        ++data, --size;
+    }
+    text.insert(text.end(), data, data + size);
     const conversion raw = convert(text, B);
     const conversion hex = convert(text, H);
     if (raw.output.size() % 4 != 0 || raw.fault != hex.fault || hex.output != hex_lines(raw.output)) std::abort();
