@@ -5,7 +5,8 @@
 #
 # A normal run starts from the seed corpus in fuzz/corpus/<name> and from
 # what earlier runs collected in BUILD_DIR/fuzz/corpus/<name>, and adds what
-# it finds there. A smoke run starts from the seeds alone and keeps nothing.
+# it finds there. The assembler also starts from the repository's own
+# programs (examples, benchmarks, fpucheck's test program). A smoke run starts from the seeds alone and keeps nothing.
 # A crash, a hang (10 s on one input), a leak or a sanitizer report is saved
 # as BUILD_DIR/fuzz/findings/<name>-*, and the status is 1.
 set -u
@@ -21,6 +22,11 @@ if [ "${3:-}" = smoke ]; then
     trap 'rm -rf "$scratch"' EXIT
 fi
 
+programs=$work/programs
+rm -rf "$programs"
+mkdir -p "$programs"
+cp "$here"/../examples/*.s "$here"/../bench/*.s "$here"/../fpucheck/*.s "$programs"
+
 names="ppm scene assembler simulator"
 for name in $names; do
     corpus=$work/corpus/$name
@@ -28,8 +34,10 @@ for name in $names; do
     mkdir -p "$corpus"
     dict=""
     [ -f "$here/$name.dict" ] && dict=-dict=$here/$name.dict
+    seeds=$here/corpus/$name
+    [ "$name" = assembler ] && seeds="$seeds $programs"
     "$build/bin/fuzz_$name" -max_total_time="$seconds" -timeout=10 $dict \
-        -artifact_prefix="$work/findings/$name-" "$corpus" "$here/corpus/$name" \
+        -artifact_prefix="$work/findings/$name-" "$corpus" $seeds \
         > "$work/logs/$name$suffix.log" 2>&1 &
     eval "pid_$name=$!"
 done
