@@ -18,6 +18,7 @@
 #include "scene_finish.h"
 #include "scene_input.h"
 #include "scene_output.h"
+#include "tests/hex_lines.h"
 
 namespace {
 
@@ -49,16 +50,6 @@ conversion convert(std::vector<char>& text, const char* out) {
     conversion result{end.fault, std::string(output, output_size)};
     std::free(output);
     return result;
-}
-
-std::string hex_lines(const std::string& bytes) {
-    std::string text;
-    for (unsigned char byte : bytes) {
-        char line[4];
-        std::snprintf(line, sizeof line, "%02X\n", byte);
-        text += line;
-    }
-    return text;
 }
 
 }  // namespace

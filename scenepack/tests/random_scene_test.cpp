@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "run_program.h"
+#include "hex_lines.h"
 
 namespace {
 
@@ -79,16 +80,6 @@ void expect_same_bytes(const std::string& actual, const std::string& expected) {
     auto [at, _] = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
     EXPECT_TRUE(actual == expected) << "sizes " << actual.size() << " and " << expected.size()
                                     << ", first difference at byte " << at - actual.begin();
-}
-
-std::string hex_lines(const std::string& bytes) {
-    std::string text;
-    for (unsigned char byte : bytes) {
-        char line[4];
-        std::snprintf(line, sizeof line, "%02X\n", byte);
-        text += line;
-    }
-    return text;
 }
 
 void check_random_scene(unsigned seed, int most_objects) {

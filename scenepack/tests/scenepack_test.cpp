@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "run_program.h"
+#include "hex_lines.h"
 
 namespace {
 
@@ -15,17 +16,6 @@ const std::string scenepack = program_path("scenepack");
 constexpr uint32_t end_marker = 0xFFFFFFFF;
 
 uint32_t bits(float value) { return std::bit_cast<uint32_t>(value); }
-
-// The text that -h gives for these bytes: one line of two digits each.
-std::string hex_lines(const std::string& bytes) {
-    std::string text;
-    for (unsigned char byte : bytes) {
-        char line[4];
-        std::snprintf(line, sizeof line, "%02X\n", byte);
-        text += line;
-    }
-    return text;
-}
 
 void expect_converts(const std::string& input, const std::vector<uint32_t>& words) {
     program_result result = run_program(scenepack, {}, input);
