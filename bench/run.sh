@@ -30,8 +30,8 @@ printf '%-12s %15s %14s %8s\n' program instructions host/instr MIPS
 json="{\"programs\": ["
 separator=""
 # program, iterations for the timed run, iterations for callgrind's runs
-for spec in "integer_mix 20000000 100000" "memory_mix 1000 10" "float_mix 10000000 50000" "sincos_mix 2000000 10000"; do
-    set -- $spec
+for benchmark in "integer_mix 20000000 100000" "memory_mix 1000 10" "float_mix 10000000 50000" "sincos_mix 2000000 10000"; do
+    set -- $benchmark
     program=$1 image=$build/bench/$1.bin
     count_file long.in "$2"
     count_file small.in "$3"
