@@ -24,9 +24,7 @@ case "$1" in
         need netpbm has_command pamfile
         need_fuzzer ;;
     bench)
-        need libbenchmark-dev has_file /usr/include/benchmark/benchmark.h
-        need valgrind has_command valgrind
-        need imagemagick has_command compare ;;
+        need valgrind has_command valgrind ;;
     fuzz)
         need_fuzzer ;;
 esac
