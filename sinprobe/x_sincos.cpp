@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "angles.h"
+#include "angle_fold.h"
 #include "scaling.h"
 #include "sine_series.h"
 

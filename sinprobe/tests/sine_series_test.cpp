@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "angles.h"
+#include "angle_fold.h"
 #include "sine_series.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "angles.h"
+#include "angle_fold.h"
 #include "sine_series.h"
 #include "x_sincos.h"
 
