@@ -8,7 +8,7 @@ const char usb_exception_message[] = "Message: USB exception detected\n";
 void get() {
     int byte = std::fgetc(fpr);
     reg[rd(inst)] = static_cast<uint32_t>(byte);
-    if (byte == EOF) status = usb_exception_message;
+    if (byte == EOF) raise_message(usb_exception_message);
 }
 
 // Appends the low byte of rs; rd receives the byte written, or -1 on failure.

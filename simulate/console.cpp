@@ -50,6 +50,7 @@ char read_answer() {
 console_answer step_console() {
     std::printf("pc : %d, inst : 0x%08X\n", pc, inst);
     std::printf("%s", status);
+    messages_shown();
     print_separator();
     run_step_command();
     print_separator();

@@ -31,6 +31,24 @@ const char* write_file_name = "write_file";
 
 const char pc_out_of_range_message[] = "Message: PC out of range detected\n";
 
+namespace {
+
+char raised_messages[128];  // the texts raised since the last stop, in order
+bool raised_since_stop;
+
+}  // namespace
+
+void raise_message(const char* message) {
+    // A message kept from an earlier stop (an answer other than 'a', 'b' or
+    // 'c') is replaced, not added to.
+    if (status != raised_messages || !raised_since_stop) raised_messages[0] = '\0';
+    std::strncat(raised_messages, message, sizeof raised_messages - 1 - std::strlen(raised_messages));
+    status = raised_messages;
+    raised_since_stop = true;
+}
+
+void messages_shown() { raised_since_stop = false; }
+
 void load_image(FILE* image) {
     madvise(mem, sizeof mem, MADV_HUGEPAGE);  // only advice: without it the fill is just slower
     std::memset(mem, 0xCC, sizeof mem);
@@ -54,7 +72,7 @@ inline void execute_instruction() {
     // A pc that leaves memory wraps like a data address, and says so.
     if (next > address_mask) {
         pc = static_cast<int32_t>(next & address_mask);
-        status = pc_out_of_range_message;
+        raise_message(pc_out_of_range_message);
     }
     fetch_cache_lookup();
 }
@@ -84,6 +102,7 @@ void reset_machine() {
     pc = dpc = 0;
     inst = 0;
     status = nullptr;
+    raised_since_stop = false;
     image_length = 0;
     reset_statistics();
 }

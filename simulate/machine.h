@@ -31,6 +31,13 @@ extern const char usb_exception_message[];
 extern const char undefined_function_message[];
 extern const char pc_out_of_range_message[];
 
+// Sets status to `message`. Every message one instruction raises is shown at
+// the stop after it, in the order raised: its own (GET at the end of
+// read_file, an undefined function code), then a pc that left the memory.
+void raise_message(const char* message);
+// The console has shown status: the next message raised starts a new text.
+void messages_shown();
+
 using handler = void (*)();
 
 extern const std::array<handler, 16> op_behavior;
