@@ -10,6 +10,7 @@
 
 #include "console.h"
 #include "statistics.h"
+#include "write_file.h"
 
 static_assert(std::endian::native == std::endian::little,
               "images are loaded byte for byte into little-endian words");
@@ -25,9 +26,7 @@ uint32_t inst;
 const char* status;
 FILE* fpx;
 FILE* fpr;
-FILE* fpw;
 uint32_t image_length;
-const char* write_file_name = "write_file";
 
 const char pc_out_of_range_message[] = "Message: PC out of range detected\n";
 
@@ -108,8 +107,9 @@ void reset_machine() {
 }
 
 void finish_simulation(int exit_status) {
-    if (fpw && (std::fflush(fpw) != 0 || std::ferror(fpw))) {
-        std::fprintf(stderr, "simulate: cannot write %s: %s\n", write_file_name, std::strerror(errno));
+    flush_write_file();
+    if (int error = write_file_error()) {
+        std::fprintf(stderr, "simulate: cannot write %s: %s\n", write_file_name, std::strerror(error));
         exit_status = 1;
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {

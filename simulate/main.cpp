@@ -1,4 +1,6 @@
 // simulate execute_file read_file write_file
+#include <fcntl.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -6,6 +8,7 @@
 #include "host_float.h"
 #include "machine.h"
 #include "statistics.h"
+#include "write_file.h"
 
 namespace {
 
@@ -20,11 +23,13 @@ int main(int argc, char** argv) {
     set_host_float_mode();
     cordic_init();
     if (argc != 4) usage();
+    handle_signals();
     // write_file is created or truncated only once both inputs are open.
     if (!(fpx = std::fopen(argv[1], "rb"))) usage();
     if (!(fpr = std::fopen(argv[2], "rb"))) usage();
-    if (!(fpw = std::fopen(argv[3], "wb"))) usage();
-    write_file_name = argv[3];
+    int write_file = open(argv[3], O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (write_file < 0) usage();
+    attach_write_file(write_file, argv[3]);
     load_image(fpx);
     run();
     print_statistics();
