@@ -81,8 +81,8 @@ std::string read_source(std::FILE* in, const std::string& path) {
     for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, in)) > 0;) {
         text.append(chunk, got);
         if (text.size() > longest_source)
-            throw std::runtime_error("cannot read " + path + ": longer than " + std::to_string(longest_source) +
-                                     " bytes");
+            throw std::runtime_error("cannot read " + path + ": longer than " +
+                                     std::to_string(longest_source) + " bytes");
     }
     // A directory opens but cannot be read: that is no empty program.
     if (std::ferror(in)) throw std::runtime_error("cannot read " + path + ": " + std::strerror(errno));

@@ -130,7 +130,8 @@ bool temp_dir::exists(const std::string& name) const { return fs::exists(path_ /
 
 std::vector<std::string> temp_dir::entries(const std::string& folder) const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(path_ / folder)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(path_ / folder))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }

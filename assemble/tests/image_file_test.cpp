@@ -58,7 +58,7 @@ TEST_F(AssembleImage, LinksAreFollowedAndStayLinks) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.link);
         const fs::path link_text = fs::read_symlink(dir / c.link);
-        const program_result r = run_program(program_path("assemble"), {"prog.s", "-o", c.link}, "", dir.path());
+        const program_result r = shell("\"$0\" prog.s -o " + c.link);
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(dir.read(c.file), image);
@@ -74,7 +74,8 @@ TEST_F(AssembleImage, LinksAreFollowedAndStayLinks) {
 // `-o /dev/stdout > file` leaves the image in the file and /dev/stdout a link.
 TEST_F(AssembleImage, DevicesPipesAndStandardOutputInPlace) {
     const char* commands[] = {
-        "{ timeout 10 cat out/fifo > copy & } && \"$0\" prog.s -o dev/fifo && wait && test -p out/fifo && cat copy",
+        "{ timeout 10 cat out/fifo > copy & } && \"$0\" prog.s -o dev/fifo && wait && test -p out/fifo && "
+        "cat copy",
         "\"$0\" prog.s -o dev/stdout > file && test -L dev/stdout && cat file",
         "\"$0\" prog.s -o /dev/stdout | cat",
         // Last: the system's own link, once the stand-in has shown that it stays.
@@ -175,8 +176,9 @@ TEST_F(AssembleImage, SignalsRemoveTheTemporaryFile) {
         SCOPED_TRACE(c.signal);
         const program_result r = shell(
             "exec 3<> source.s; env --default-signal \"$0\" source.s -o prog.bin & pid=$!; i=0; "
-            "until ls -A | grep -q '^\\.prog\\.bin\\.' || [ $i -ge 1000 ]; do sleep 0.01; i=$((i + 1)); done; "
-            "ls -A | grep -q '^\\.prog\\.bin\\.' && echo waiting; kill -" + c.signal + " $pid; wait $pid 2> /dev/null; echo status $?");
+            "held() { ls -A | grep -q '^\\.prog\\.bin\\.'; }; "
+            "until held || [ $i -ge 1000 ]; do sleep 0.01; i=$((i + 1)); done; held && echo waiting; "
+            "kill -" + c.signal + " $pid; wait $pid 2> /dev/null; echo status $?");
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(r.out, "waiting\nstatus " + std::to_string(128 + c.number) + "\n");
         EXPECT_EQ(dir.entries(), (names{"dev", "out", "prog.bin", "prog.s", "source.s"}));
