@@ -62,3 +62,7 @@ replay replay_run(const std::string& pairs_log, Answer answer) {
     }
     return r;
 }
+
+// The number of fpucheck's process, in a stand-in's shell: the stand-in's
+// parent is the shell that runs the simulator command, and fpucheck its.
+const std::string fpucheck_pid = "$(sed -n 's/^PPid:[[:space:]]*//p' /proc/$PPID/status)";
