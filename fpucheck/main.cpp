@@ -20,6 +20,7 @@
 #include "evaluation.h"
 #include "mersenne_twister.h"
 #include "operands.h"
+#include "regular_file.h"
 #include "report.h"
 #include "stop_signals.h"
 
@@ -65,7 +66,9 @@ int main() {
     for (;;) {
         if (stop_signal() != 0) return 128 + stop_signal();
         operand_pair pair = draw_pair();
-        if (!write_operand_file(input_file, pair.a, pair.b)) return 1;
+        // The simulator creates output.bin afresh: a cycle that writes
+        // nothing cannot pass off the results of the one before.
+        if (!remove_regular_file(output_file) || !write_operand_file(input_file, pair.a, pair.b)) return 1;
         if (int status = ending_status(run_command(simulator_command))) return status;
         std::array<uint32_t, result_words> results;
         if (!read_result_file(output_file, results)) return 1;
