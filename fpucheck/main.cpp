@@ -22,10 +22,12 @@
 #include "operands.h"
 #include "regular_file.h"
 #include "report.h"
+#include "run_folder.h"
 #include "stop_signals.h"
 
 namespace {
 
+const char lock_file[] = "fpucheck.lock";
 const char input_file[] = "input.bin";
 const char output_file[] = "output.bin";
 // Every step-mode prompt of the run is answered 'a': a program that reads
@@ -60,6 +62,7 @@ int main() {
     std::signal(SIGPIPE, SIG_DFL);
     std::signal(SIGCHLD, SIG_DFL);
     catch_stop_signals();
+    if (!lock_folder(lock_file) || !programs_present()) return 1;
     error_records records;
     mtsrand(static_cast<uint32_t>(std::time(nullptr)));
     if (!show(std::string(report_title) + "\n")) return 1;

@@ -26,7 +26,9 @@ const std::string stand_in_prologue =
     "cat input.bin >> pairs.log\n"
     "echo 'simulator output'\n";
 
+// The stand-in beside an empty test program, which fpucheck only checks for.
 inline void put_stand_in(const temp_dir& dir, const std::string& body) {
+    dir.write("fpucheck.bin", "");
     dir.write("simulate", stand_in_prologue + body);
     std::filesystem::permissions(dir / "simulate", std::filesystem::perms::owner_all);
 }
