@@ -47,7 +47,9 @@ program_result run_program(const std::string& program, const std::vector<std::st
         if (chdir(dir.c_str()) != 0) _exit(126);
         // The parent ignores SIGPIPE (below); a program started from a shell
         // gets the default, and pipelines such as `yes | ...` rely on it.
-        signal(SIGPIPE, SIG_DFL);
+        // The stop signals get it too, whatever the test runner inherited
+        // (a run in the background of a script ignores SIGINT).
+        for (int signal_number : {SIGPIPE, SIGINT, SIGTERM, SIGHUP}) signal(signal_number, SIG_DFL);
         execv(program.c_str(), argv.data());
         _exit(127);
     }

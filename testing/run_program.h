@@ -17,6 +17,8 @@ std::string program_path(const std::string& name);
 
 // Starts `program` with `args` in directory `dir`, feeds it `input` on
 // standard input and waits for it. Everything the program writes is kept.
+// The program starts with the default dispositions of SIGPIPE, SIGINT,
+// SIGTERM and SIGHUP, as from an interactive shell.
 program_result run_program(const std::string& program,
                            const std::vector<std::string>& args,
                            const std::string& input = "",
