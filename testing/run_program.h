@@ -39,6 +39,8 @@ public:
     void write(const std::string& name, const std::string& bytes) const;
     std::string read(const std::string& name) const;
     bool exists(const std::string& name) const;
+    // The names in the directory, or in a folder below it, hidden ones too, sorted.
+    std::vector<std::string> entries(const std::string& folder = "") const;
 
 private:
     std::filesystem::path path_;
