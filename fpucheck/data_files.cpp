@@ -2,15 +2,14 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "regular_file.h"
 
 namespace {
 
 constexpr size_t word_bytes = 4;
-
-void complain(const char* problem, const char* name) {
-    std::fprintf(stderr, "fpucheck: %s %s: %s\n", problem, name, std::strerror(errno));
-}
 
 void put_word(unsigned char* bytes, uint32_t word) {
     for (size_t i = 0; i < word_bytes; ++i) bytes[i] = static_cast<unsigned char>(word >> (8 * i));
@@ -22,38 +21,55 @@ uint32_t get_word(const unsigned char* bytes) {
     return word;
 }
 
+bool write_all(int fd, const unsigned char* bytes, size_t size) {
+    while (size > 0) {
+        ssize_t n = write(fd, bytes, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// The number of bytes read, up to `size`, or -1 on a read error.
+ssize_t read_up_to(int fd, unsigned char* bytes, size_t size) {
+    size_t got = 0;
+    while (got < size) {
+        ssize_t n = read(fd, bytes + got, size - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return -1;
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    return static_cast<ssize_t>(got);
+}
+
 }  // namespace
 
 bool write_operand_file(const char* name, uint32_t a, uint32_t b) {
-    FILE* file = std::fopen(name, "wb");
-    if (!file) {
-        complain("cannot create", name);
-        return false;
-    }
+    int fd = open_regular_file(name, O_WRONLY | O_CREAT | O_TRUNC, "cannot create");
+    if (fd < 0) return false;
     unsigned char bytes[2 * word_bytes];
     put_word(bytes, a);
     put_word(bytes + word_bytes, b);
-    bool written = std::fwrite(bytes, 1, sizeof bytes, file) == sizeof bytes;
-    // A full disk may only show when the buffer goes out at the close.
-    if (std::fclose(file) != 0) written = false;
+    bool written = write_all(fd, bytes, sizeof bytes);
+    // Some file systems report a full disk only at the close.
+    if (close(fd) != 0) written = false;
     if (!written) complain("cannot write", name);
     return written;
 }
 
 bool read_result_file(const char* name, std::array<uint32_t, result_words>& words) {
-    FILE* file = std::fopen(name, "rb");
-    if (!file) {
-        complain("cannot open", name);
-        return false;
-    }
+    int fd = open_regular_file(name, O_RDONLY, "cannot open");
+    if (fd < 0) return false;
     unsigned char bytes[result_words * word_bytes];
-    size_t got = std::fread(bytes, 1, sizeof bytes, file);
-    bool failed = std::ferror(file);
-    if (failed) complain("cannot read", name);
-    std::fclose(file);
-    if (failed) return false;
-    if (got < sizeof bytes) {
-        std::fprintf(stderr, "fpucheck: %s holds %zu bytes, eight result words need %zu\n", name, got,
+    ssize_t got = read_up_to(fd, bytes, sizeof bytes);
+    if (got < 0) complain("cannot read", name);
+    close(fd);
+    if (got < 0) return false;
+    if (static_cast<size_t>(got) < sizeof bytes) {
+        std::fprintf(stderr, "fpucheck: %s holds %zd bytes, eight result words need %zu\n", name, got,
                      sizeof bytes);
         return false;
     }

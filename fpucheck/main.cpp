@@ -5,24 +5,29 @@
 // double sum. A new record error prints a report block; an error of one unit
 // in the last place (100 %) ends the run with status 0. A simulator command
 // that fails, data files that cannot be exchanged, or a report that cannot
-// be written end it with status 1.
+// be written end it with status 1; SIGINT, SIGTERM and SIGHUP end it after
+// the current cycle at the latest, with 128 + the signal's number.
 #include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
 
+#include "command_runner.h"
 #include "data_files.h"
 #include "evaluation.h"
 #include "mersenne_twister.h"
 #include "operands.h"
+#include "regular_file.h"
 #include "report.h"
+#include "run_folder.h"
+#include "stop_signals.h"
 
 namespace {
 
+const char lock_file[] = "fpucheck.lock";
 const char input_file[] = "input.bin";
 const char output_file[] = "output.bin";
 // Every step-mode prompt of the run is answered 'a': a program that reads
@@ -38,20 +43,36 @@ bool show(const std::string& text) {
     return false;
 }
 
+// The status with which the run ends after a command that returned `status`,
+// or 0 when it goes on: a stop signal or an interrupted command end it as
+// the signal does, a failing command with 1.
+int ending_status(int status) {
+    if (stop_signal() != 0 && status != 0) return 128 + stop_signal();
+    if (interrupted(status)) return 128 + SIGINT;
+    return status != 0 ? 1 : 0;
+}
+
 }  // namespace
 
 int main() {
     // `yes` in the simulator command ends by SIGPIPE; a disposition to ignore
     // it, inherited from whoever started us, would pass on to it and make it
-    // complain on every cycle.
+    // complain on every cycle. An inherited SIGCHLD ignored would reap the
+    // command before its status could be read.
     std::signal(SIGPIPE, SIG_DFL);
+    std::signal(SIGCHLD, SIG_DFL);
+    catch_stop_signals();
+    if (!lock_folder(lock_file) || !programs_present()) return 1;
     error_records records;
     mtsrand(static_cast<uint32_t>(std::time(nullptr)));
     if (!show(std::string(report_title) + "\n")) return 1;
     for (;;) {
+        if (stop_signal() != 0) return 128 + stop_signal();
         operand_pair pair = draw_pair();
-        if (!write_operand_file(input_file, pair.a, pair.b)) return 1;
-        if (std::system(simulator_command) != 0) return 1;
+        // The simulator creates output.bin afresh: a cycle that writes
+        // nothing cannot pass off the results of the one before.
+        if (!remove_regular_file(output_file) || !write_operand_file(input_file, pair.a, pair.b)) return 1;
+        if (int status = ending_status(run_command(simulator_command))) return status;
         std::array<uint32_t, result_words> results;
         if (!read_result_file(output_file, results)) return 1;
         pair_verdict verdict = evaluate_pair(records, pair.a, pair.b, results[1]);

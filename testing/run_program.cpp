@@ -1,5 +1,6 @@
 #include "run_program.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -270,6 +271,14 @@ std::string temp_dir::read(const std::string& name) const {
 }
 
 bool temp_dir::exists(const std::string& name) const { return fs::exists(path_ / name); }
+
+std::vector<std::string> temp_dir::entries(const std::string& folder) const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(path_ / folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 std::string words_to_bytes(const std::vector<uint32_t>& words) {
     std::string bytes;

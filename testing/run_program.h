@@ -20,6 +20,8 @@ std::string program_path(const std::string& name);
 
 // Starts `program` with `args` in directory `dir`, feeds it `input` on
 // standard input and waits for it. Everything the program writes is kept.
+// The program starts with the default dispositions of SIGPIPE, SIGINT,
+// SIGTERM and SIGHUP, as from an interactive shell.
 program_result run_program(const std::string& program,
                            const std::vector<std::string>& args,
                            const std::string& input = "",
@@ -73,6 +75,8 @@ public:
     void write(const std::string& name, const std::string& bytes) const;
     std::string read(const std::string& name) const;
     bool exists(const std::string& name) const;
+    // The names in the directory, or in a folder below it, hidden ones too, sorted.
+    std::vector<std::string> entries(const std::string& folder = "") const;
 
 private:
     std::filesystem::path path_;

@@ -1,21 +1,11 @@
 // The assemble program on real files in a temporary directory.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "run_program.h"
 
 namespace {
 
 const std::string usage = "usage: assemble SOURCE -o IMAGE [--no-prefix] [--listing-command CMD]\n";
-
-std::vector<std::string> directory_entries(const temp_dir& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 class AssembleProgram : public ::testing::Test {
 protected:
@@ -32,7 +22,7 @@ TEST_F(AssembleProgram, WritesTheWordsAndThePrefixBlock) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(dir.read("prog.bin"), words_to_bytes({0x10000470, 0x10400478}) + "true" + std::string(252, '\0'));
-    EXPECT_EQ(directory_entries(dir), (std::vector<std::string>{"prog.bin", "prog.s"}));
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"prog.bin", "prog.s"}));
 }
 
 TEST_F(AssembleProgram, NoPrefixWritesTheWordsAlone) {
@@ -55,7 +45,7 @@ TEST_F(AssembleProgram, ErrorsNameSourceAndLineAndLeaveNoFile) {
     EXPECT_EQ(r.err,
               "prog.s:2: unknown mnemonic 'FOO'\n"
               "prog.s:3: immediate 99999 out of range (-32768 to 32767)\n");
-    EXPECT_EQ(directory_entries(dir), (std::vector<std::string>{"prog.s"}));
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"prog.s"}));
 }
 
 TEST_F(AssembleProgram, FailedAssemblyLeavesAnEarlierImageAsItWas) {
@@ -63,7 +53,7 @@ TEST_F(AssembleProgram, FailedAssemblyLeavesAnEarlierImageAsItWas) {
     dir.write("prog.bin", "old");
     EXPECT_EQ(run({"prog.s", "-o", "prog.bin"}).status, 1);
     EXPECT_EQ(dir.read("prog.bin"), "old");
-    EXPECT_EQ(directory_entries(dir), (std::vector<std::string>{"prog.bin", "prog.s"}));
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"prog.bin", "prog.s"}));
 }
 
 TEST_F(AssembleProgram, UsageErrors) {
@@ -80,7 +70,7 @@ TEST_F(AssembleProgram, UsageErrors) {
     program_result r = run({"prog.s", "-o", "prog.bin", "-x"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "assemble: unknown option -x\n" + usage);
-    EXPECT_EQ(directory_entries(dir), (std::vector<std::string>{"prog.s"}));
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"prog.s"}));
 }
 
 // A pipe is read as a source, and written in place as an image: a file
@@ -103,7 +93,7 @@ TEST_F(AssembleProgram, EndlessSourceIsCutOff) {
         dir.path());
     EXPECT_EQ(r.err, "assemble: cannot read /dev/stdin: longer than 268435456 bytes\n");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(directory_entries(dir), std::vector<std::string>{});
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{});
 }
 
 TEST_F(AssembleProgram, FileAndOptionErrors) {
@@ -127,7 +117,7 @@ TEST_F(AssembleProgram, FileAndOptionErrors) {
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, c.err);
     }
-    EXPECT_EQ(directory_entries(dir), (std::vector<std::string>{"prog.s"}));
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"prog.s"}));
 }
 
 }  // namespace

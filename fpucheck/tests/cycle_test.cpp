@@ -4,61 +4,11 @@
 
 #include <filesystem>
 
-#include "evaluation.h"
-#include "report.h"
-#include "run_program.h"
+#include "stand_in.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::string title = std::string(report_title) + "\n";
-
-// Every stand-in first checks that it was started as the harness promises:
-// its three arguments, the operand file of 8 bytes, and 'a' on standard
-// input. Each records the operands of its cycle in pairs.log and prints
-// something that must not reach fpucheck's output.
-const std::string stand_in_prologue =
-    "#!/bin/sh\n"
-    "[ \"$*\" = 'fpucheck.bin input.bin output.bin' ] || exit 4\n"
-    "[ \"$(wc -c < input.bin)\" -eq 8 ] || exit 5\n"
-    "read answer && [ \"$answer\" = a ] || exit 6\n"
-    "cat input.bin >> pairs.log\n"
-    "echo 'simulator output'\n";
-
-void put_stand_in(const temp_dir& dir, const std::string& body) {
-    dir.write("simulate", stand_in_prologue + body);
-    fs::permissions(dir / "simulate", fs::perms::owner_all);
-}
-
-program_result fpucheck(const temp_dir& dir) { return run_program(program_path("fpucheck"), {}, "", dir.path()); }
-
-uint32_t word_at(const std::string& bytes, size_t offset) {
-    uint32_t word = 0;
-    for (size_t i = 0; i < 4; ++i) word |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[offset + i])) << (8 * i);
-    return word;
-}
-
-struct replay {
-    std::string report;  // what fpucheck must have printed for these cycles
-    bool stopped;        // whether the last cycle ended the run
-};
-
-// Runs the logged operand pairs of a run through the evaluation again, with
-// the result word that `answer` gives for each.
-template <typename Answer>
-replay replay_run(const std::string& pairs_log, Answer answer) {
-    replay r{title, false};
-    error_records records;
-    for (size_t offset = 0; offset + 8 <= pairs_log.size(); offset += 8) {
-        EXPECT_FALSE(r.stopped) << "a cycle after the stop";
-        uint32_t a = word_at(pairs_log, offset), b = word_at(pairs_log, offset + 4);
-        pair_verdict v = evaluate_pair(records, a, b, answer(a, b));
-        r.report += v.block;
-        r.stopped = v.outcome == record_outcome::stop;
-    }
-    return r;
-}
 
 TEST(Cycle, FailingSimulatorLeavesTheTitleAlone) {
     temp_dir dir;

@@ -99,6 +99,19 @@ TEST(PpmReader, HugeAnnouncedSizeOverAShortFile) {
     EXPECT_EQ(read_error("P3 65536 65536 255 1 2 3"), "missing pixels");
 }
 
+// Files are read 64 KiB at a time: a word, a comment or a number cut by the
+// end of a chunk reads as a whole, a number beyond int fails all the same.
+TEST(PpmReader, ItemsAcrossChunkBoundaries) {
+    const std::string picture = "P3 1 1 255 -123 +45 0000067";
+    for (std::size_t pad = 65536 - picture.size(); pad <= 65536; ++pad) {
+        SCOPED_TRACE(pad);
+        EXPECT_EQ(read_text(std::string(pad, ' ') + picture).pixels, (pixels{{-123, 45, 67}}));
+        EXPECT_EQ(read_text("P3 #" + std::string(pad, '#') + "\n1 1 255 1 2 3").pixels, (pixels{{1, 2, 3}}));
+        EXPECT_EQ(read_text("P3 1 1 255 1 2 " + std::string(pad, '0') + "3").pixels, (pixels{{1, 2, 3}}));
+        EXPECT_EQ(read_error("P3 1 1 255 1 2 " + std::string(pad - 6, '0') + "2147483648"), "missing pixels");
+    }
+}
+
 // The text ends at a zero byte: a picture before it reads, one cut by it is
 // missing pixels (imgdelta's tests show that no more is read).
 TEST(PpmReader, ZeroByteEndsTheText) {

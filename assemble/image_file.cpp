@@ -1,0 +1,184 @@
+// Writing the image: following IMAGE's links, the temporary file and its
+// removal on a signal, the rename, and the write in place.
+#include "image_file.h"
+
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <signal.h>
+#include <sys/statfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+// The temporary file's name while the file exists, for the signal handler.
+std::string temporary_name;
+volatile std::sig_atomic_t temporary_exists = 0;
+
+constexpr int cleanup_signals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// The handler is reset on entry, so the raised signal ends the process as if
+// it had never been caught once the handler returns.
+void remove_temporary_and_die(int signal_number) {
+    if (temporary_exists) unlink(temporary_name.c_str());
+    raise(signal_number);
+}
+
+void catch_cleanup_signals() {
+    struct sigaction action {};
+    action.sa_handler = remove_temporary_and_die;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    for (int signal_number : cleanup_signals) sigaddset(&action.sa_mask, signal_number);
+    for (int signal_number : cleanup_signals) {
+        struct sigaction before;
+        // A signal ignored from the start (a background job of a
+        // non-interactive shell, nohup) stays ignored.
+        if (sigaction(signal_number, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+        sigaction(signal_number, &action, nullptr);
+    }
+}
+
+// Holds the cleanup signals back while the temporary file comes or goes, so
+// that the handler never removes a name that is not yet, or no longer, ours.
+class signals_held {
+public:
+    signals_held() {
+        sigset_t held;
+        sigemptyset(&held);
+        for (int signal_number : cleanup_signals) sigaddset(&held, signal_number);
+        sigprocmask(SIG_BLOCK, &held, &before_);
+    }
+    ~signals_held() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+    signals_held(const signals_held&) = delete;
+    signals_held& operator=(const signals_held&) = delete;
+
+private:
+    sigset_t before_;
+};
+
+std::runtime_error write_error(const std::string& image, int error) {
+    return std::runtime_error("cannot write " + image + ": " + std::strerror(error));
+}
+
+// Writes all the bytes to fd; 0, or the errno of the failed write.
+int write_all(int fd, const std::string& bytes) {
+    for (size_t done = 0; done < bytes.size();) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n >= 0) done += static_cast<size_t>(n);
+        else if (errno != EINTR) return errno;
+    }
+    return 0;
+}
+
+// The folder part of a path with its slash: "a/b" gives "a/", "b" gives "".
+std::string folder_of(const std::string& path) { return path.substr(0, path.rfind('/') + 1); }
+
+// A link in /proc, such as /proc/self/fd/1 behind /dev/stdout, stands for an
+// open file: its text may be a pipe's label, a deleted file's name or a name
+// seen from elsewhere, so what it leads to is written in place.
+bool made_up_by_kernel(const std::string& link) {
+    const std::string folder = folder_of(link);
+    struct statfs file_system;
+    return statfs(folder.empty() ? "." : folder.c_str(), &file_system) == 0 &&
+           file_system.f_type == PROC_SUPER_MAGIC;
+}
+
+struct target {
+    std::string path;    // the last name on the way: the file, or where a new one goes
+    bool exists;
+    bool in_place;
+    struct stat status;  // of the file, when it exists
+};
+
+// Follows IMAGE link by link, as the kernel does, to the file it names.
+target follow_links(const std::string& image) {
+    std::string path = image;
+    for (int links = 0;; ++links) {
+        struct stat status;
+        if (lstat(path.c_str(), &status) != 0) {
+            if (errno == ENOENT) return {path, false, false, {}};
+            throw write_error(image, errno);
+        }
+        if (!S_ISLNK(status.st_mode)) return {path, true, !S_ISREG(status.st_mode), status};
+        if (made_up_by_kernel(path)) {
+            if (stat(path.c_str(), &status) != 0) throw write_error(image, errno);
+            return {path, true, true, status};
+        }
+        if (links == 40) throw write_error(image, ELOOP);
+        char text[PATH_MAX];
+        const ssize_t length = readlink(path.c_str(), text, sizeof text);
+        if (length < 0) throw write_error(image, errno);
+        if (static_cast<size_t>(length) == sizeof text) throw write_error(image, ENAMETOOLONG);
+        const std::string next(text, static_cast<size_t>(length));
+        path = next[0] == '/' ? next : folder_of(path) + next;
+    }
+}
+
+mode_t current_umask() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return mask;
+}
+
+}  // namespace
+
+image_file::image_file(const std::string& image, const std::string& source_name, const struct stat& source)
+    : image_(image) {
+    const target found = follow_links(image);
+    if (found.exists && S_ISREG(found.status.st_mode) && found.status.st_dev == source.st_dev &&
+        found.status.st_ino == source.st_ino)
+        throw std::runtime_error("cannot write " + image + ": it is the source file " + source_name);
+    target_ = found.path;
+    in_place_ = found.in_place;
+    if (in_place_) return;
+    // A replaced image keeps its permission bits, but not set-user-ID and
+    // set-group-ID, as the new file may have another owner; a new image gets
+    // what the umask leaves of 0666.
+    mode_ = found.exists ? found.status.st_mode & 0777 : 0666 & ~current_umask();
+    catch_cleanup_signals();
+    const std::string folder = folder_of(target_);
+    std::string name = folder + "." + target_.substr(folder.size()) + ".XXXXXX";
+    signals_held held;
+    temporary_fd_ = mkstemp(name.data());
+    if (temporary_fd_ < 0) throw write_error(image, errno);
+    temporary_name = name;
+    temporary_exists = 1;
+}
+
+image_file::~image_file() {
+    signals_held held;
+    if (temporary_exists) unlink(temporary_name.c_str());
+    temporary_exists = 0;
+    if (temporary_fd_ >= 0) close(temporary_fd_);
+}
+
+void image_file::write(const std::string& bytes) {
+    if (in_place_) {
+        const int fd = open(target_.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY);
+        if (fd < 0) throw write_error(image_, errno);
+        int error = write_all(fd, bytes);
+        if (close(fd) != 0 && !error) error = errno;
+        if (error) throw write_error(image_, error);
+        return;
+    }
+    int error = fchmod(temporary_fd_, mode_) == 0 ? 0 : errno;
+    if (!error) error = write_all(temporary_fd_, bytes);
+    // On the disk before it takes the image's name: a crash leaves the old
+    // image or the whole new one.
+    if (!error && fsync(temporary_fd_) != 0) error = errno;
+    if (close(temporary_fd_) != 0 && !error) error = errno;
+    temporary_fd_ = -1;
+    if (!error) {
+        signals_held held;
+        if (rename(temporary_name.c_str(), target_.c_str()) == 0) temporary_exists = 0;
+        else error = errno;
+    }
+    // The destructor removes a temporary file that did not take the name.
+    if (error) throw write_error(image_, error);
+}

@@ -1,0 +1,57 @@
+#include "byte_stream.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <stdexcept>
+
+namespace {
+
+constexpr std::size_t chunk_size = 1 << 16;
+
+std::runtime_error not_found() { return std::runtime_error("file not found"); }
+
+}  // namespace
+
+byte_stream::byte_stream(const char* name) : fd_(open(name, O_RDONLY | O_CLOEXEC)) {
+    if (fd_ < 0) throw not_found();
+    chunk_ = std::make_unique<char[]>(chunk_size);
+    // Only a regular file knows its size; a stream such as /dev/stdin may
+    // start part of the way into one.
+    struct stat status;
+    if (fstat(fd_, &status) == 0 && S_ISREG(status.st_mode)) {
+        const off_t start = lseek(fd_, 0, SEEK_CUR);
+        unread_ = static_cast<std::uint64_t>(status.st_size - std::clamp<off_t>(start, 0, status.st_size));
+    }
+}
+
+byte_stream::byte_stream(std::string_view text)
+    : at_(text.data()), end_(text.data() + text.size()), unread_(0) {}
+
+byte_stream::~byte_stream() {
+    if (fd_ >= 0) close(fd_);
+}
+
+std::optional<std::uint64_t> byte_stream::most_bytes_left() const {
+    if (!unread_) return std::nullopt;
+    return *unread_ + static_cast<std::uint64_t>(end_ - at_);
+}
+
+bool byte_stream::refill() {
+    if (fd_ < 0) return false;
+    for (;;) {
+        const ssize_t got = read(fd_, chunk_.get(), chunk_size);
+        if (got > 0) {
+            at_ = chunk_.get();
+            end_ = at_ + got;
+            // A file that grows while it is read has more than its size said.
+            if (unread_) *unread_ -= std::min(*unread_, static_cast<std::uint64_t>(got));
+            return true;
+        }
+        if (got == 0) return false;
+        if (errno != EINTR) throw not_found();
+    }
+}
