@@ -11,6 +11,7 @@
 #include <signal.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -278,6 +279,13 @@ std::vector<std::string> temp_dir::entries(const std::string& folder) const {
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+int temp_dir::fifo_reader(const std::string& name) const {
+    check(mkfifo((path_ / name).c_str(), 0600) == 0, "mkfifo");
+    int fd = open((path_ / name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    check(fd >= 0, "open the FIFO");
+    return fd;
 }
 
 std::string words_to_bytes(const std::vector<uint32_t>& words) {

@@ -77,6 +77,9 @@ public:
     bool exists(const std::string& name) const;
     // The names in the directory, or in a folder below it, hidden ones too, sorted.
     std::vector<std::string> entries(const std::string& folder = "") const;
+    // Makes the FIFO `name` and opens its reading end without waiting for a
+    // writer (non-blocking, close-on-exec); the caller closes it.
+    int fifo_reader(const std::string& name) const;
 
 private:
     std::filesystem::path path_;

@@ -3,10 +3,8 @@
 // SIGINT, SIGTERM and SIGHUP leave behind wherever they find the run.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -104,9 +102,7 @@ next:   PUT r2, r1
 spin:   BE r0, r0, spin
 )"));
     dir.write("in.bin", "");
-    ASSERT_EQ(mkfifo((dir / "out.fifo").c_str(), 0600), 0);
-    int reader = open((dir / "out.fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    ASSERT_GE(reader, 0);
+    int reader = dir.fifo_reader("out.fifo");
     running_program simulate(program_path("simulate"), {"image.bin", "in.bin", "out.fifo"}, dir.path());
     int waiting = 0;
     for (int polls = 0; waiting == 0 && polls < 6000; ++polls, usleep(10000)) ioctl(reader, FIONREAD, &waiting);

@@ -2,9 +2,7 @@
 // or whose reader goes away, through the real binary.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <poll.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -161,9 +159,7 @@ counted: ADDI r1, r1, 1
 end:    JAL r0, end
 )"));
     dir.write("in.bin", "");
-    ASSERT_EQ(mkfifo((dir / "out.fifo").c_str(), 0600), 0);
-    int reader = open((dir / "out.fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    ASSERT_GE(reader, 0);
+    int reader = dir.fifo_reader("out.fifo");
     running_program simulate(program_path("simulate"), {"image.bin", "in.bin", "out.fifo"}, dir.path());
     char first[10];
     ssize_t n = 0;
