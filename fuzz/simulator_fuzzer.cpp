@@ -7,6 +7,8 @@
 //
 // The console's step command is taken from the image, so it is fuzz input: it
 // is never run, only checked to be a whole C string inside the memory.
+#include <fcntl.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +20,7 @@
 #include "host_float.h"
 #include "machine.h"
 #include "statistics.h"
+#include "write_file.h"
 
 namespace {
 
@@ -69,8 +72,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     run_shell_command = check_step_command;
     // The console's and the statistics' text is formatted in full and dropped.
     if (!std::freopen("/dev/null", "w", stdout)) std::abort();
-    fpw = std::fopen("/dev/null", "wb");
-    if (!fpw) std::abort();
+    int null_device = open("/dev/null", O_WRONLY);
+    if (null_device < 0) std::abort();
+    attach_write_file(null_device, "/dev/null");
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // GET and PUT: the program's only channel to the outside, one byte at a time
 // through read_file and write_file.
 #include "machine.h"
+#include "write_file.h"
 
 const char usb_exception_message[] = "Message: USB exception detected\n";
 
@@ -8,11 +9,11 @@ const char usb_exception_message[] = "Message: USB exception detected\n";
 void get() {
     int byte = std::fgetc(fpr);
     reg[rd(inst)] = static_cast<uint32_t>(byte);
-    if (byte == EOF) status = usb_exception_message;
+    if (byte == EOF) raise_message(usb_exception_message);
 }
 
 // Appends the low byte of rs; rd receives the byte written, or -1 on failure.
 void put() {
-    int written = std::fputc(static_cast<int>(reg[rs(inst)] & 0xFF), fpw);
-    reg[rd(inst)] = static_cast<uint32_t>(written);
+    uint8_t byte = reg[rs(inst)] & 0xFF;
+    reg[rd(inst)] = put_byte(byte) ? byte : 0xFFFFFFFF;
 }

@@ -2,15 +2,41 @@
 // step command, dumps the registers and asks how to go on.
 #include "console.h"
 
-#include <cstdlib>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 
 #include "machine.h"
+#include "write_file.h"
+
+// Like std::system, but without ignoring SIGINT in the simulator while the
+// command runs, so that an interrupt then ends the run like any other. The
+// command gets the default action of every signal that has a handler here
+// (exec resets them), SIGPIPE included.
+int run_with_shell(const char* command) {
+    char* argv[] = {const_cast<char*>("sh"), const_cast<char*>("-c"), const_cast<char*>("--"),
+                    const_cast<char*>(command), nullptr};
+    pid_t child;
+    if (posix_spawn(&child, "/bin/sh", nullptr, nullptr, argv, environ) != 0) return -1;
+    int wait_status;
+    while (waitpid(child, &wait_status, 0) < 0)
+        if (errno != EINTR) return -1;
+    return wait_status;
+}
 
 FILE* console_input = stdin;
-int (*run_shell_command)(const char* command) = std::system;
+int (*run_shell_command)(const char* command) = run_with_shell;
 
 namespace {
+
+// What the console printed must reach standard output before the program
+// waits (for the step command, for the answer); if it cannot, the run ends.
+void flush_console() {
+    if (std::fflush(stdout) != 0) finish_simulation(1);
+}
 
 void print_separator() { std::puts("----------------------------------------------------------------"); }
 
@@ -24,7 +50,7 @@ void run_step_command() {
     std::sprintf(bytes + image_length, "-d -b %ld", static_cast<long>(pc));
     const char* command = bytes + image_length - prefix_bytes;
     if (*command == '\0') return;  // an empty command: no shell to start
-    std::fflush(stdout);            // what the command prints must follow our own output
+    flush_console();                // what the command prints must follow our own output
     [[maybe_unused]] int ignored_status = run_shell_command(command);
 }
 
@@ -48,14 +74,20 @@ char read_answer() {
 }  // namespace
 
 console_answer step_console() {
+    // Whoever looks at write_file during the stop (the step command, the
+    // user before answering) finds every byte PUT so far; a failure to write
+    // it is remembered and reported when the process ends.
+    flush_write_file();
     std::printf("pc : %d, inst : 0x%08X\n", pc, inst);
     std::printf("%s", status);
+    messages_shown();
     print_separator();
     run_step_command();
     print_separator();
     print_registers();
     print_separator();
     std::puts("press 'c' to continue step-mode, 'b' to break, 'a' to abort.");
+    flush_console();  // the prompt reaches a pipe (tee, a script) before we wait for the answer
     char answer = read_answer();
     print_separator();
     switch (answer) {

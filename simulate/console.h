@@ -8,9 +8,12 @@ enum class console_answer { go_on, abort };
 // Where the console reads its answers (standard input unless a test says otherwise).
 extern FILE* console_input;
 
-// Runs the step command and waits for it: the shell (std::system) unless the
-// fuzzer, which must never run a command taken from its input, says otherwise.
+// Runs the step command and waits for it: run_with_shell unless the fuzzer,
+// which must never run a command taken from its input, says otherwise.
 extern int (*run_shell_command)(const char* command);
+
+// Runs `command` with /bin/sh -c and waits for it; its wait status, or -1.
+int run_with_shell(const char* command);
 
 // One stop: position, message, step command, register dump, prompt, answer.
 // 'b' and 'c' change status; 'a' asks to end the process.

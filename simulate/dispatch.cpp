@@ -54,4 +54,4 @@ void calc() {
 }
 
 // An undefined function code does nothing but stop the run in step mode.
-void fnct_error() { status = undefined_function_message; }
+void fnct_error() { raise_message(undefined_function_message); }

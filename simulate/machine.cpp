@@ -10,6 +10,7 @@
 
 #include "console.h"
 #include "statistics.h"
+#include "write_file.h"
 
 static_assert(std::endian::native == std::endian::little,
               "images are loaded byte for byte into little-endian words");
@@ -25,11 +26,27 @@ uint32_t inst;
 const char* status;
 FILE* fpx;
 FILE* fpr;
-FILE* fpw;
 uint32_t image_length;
-const char* write_file_name = "write_file";
 
 const char pc_out_of_range_message[] = "Message: PC out of range detected\n";
+
+namespace {
+
+char raised_messages[128];  // the texts raised since the last stop, in order
+bool raised_since_stop;
+
+}  // namespace
+
+void raise_message(const char* message) {
+    // A message kept from an earlier stop (an answer other than 'a', 'b' or
+    // 'c') is replaced, not added to.
+    if (status != raised_messages || !raised_since_stop) raised_messages[0] = '\0';
+    std::strncat(raised_messages, message, sizeof raised_messages - 1 - std::strlen(raised_messages));
+    status = raised_messages;
+    raised_since_stop = true;
+}
+
+void messages_shown() { raised_since_stop = false; }
 
 void load_image(FILE* image) {
     madvise(mem, sizeof mem, MADV_HUGEPAGE);  // only advice: without it the fill is just slower
@@ -54,7 +71,7 @@ inline void execute_instruction() {
     // A pc that leaves memory wraps like a data address, and says so.
     if (next > address_mask) {
         pc = static_cast<int32_t>(next & address_mask);
-        status = pc_out_of_range_message;
+        raise_message(pc_out_of_range_message);
     }
     fetch_cache_lookup();
 }
@@ -84,13 +101,15 @@ void reset_machine() {
     pc = dpc = 0;
     inst = 0;
     status = nullptr;
+    raised_since_stop = false;
     image_length = 0;
     reset_statistics();
 }
 
 void finish_simulation(int exit_status) {
-    if (fpw && (std::fflush(fpw) != 0 || std::ferror(fpw))) {
-        std::fprintf(stderr, "simulate: cannot write %s: %s\n", write_file_name, std::strerror(errno));
+    flush_write_file();
+    if (int error = write_file_error()) {
+        std::fprintf(stderr, "simulate: cannot write %s: %s\n", write_file_name, std::strerror(error));
         exit_status = 1;
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {

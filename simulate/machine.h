@@ -23,13 +23,19 @@ extern int32_t dpc;          // step added to pc after it; 0 ends the run
 extern uint32_t inst;        // the instruction word being executed
 extern const char* status;   // pending step-mode message, "" while stepping, or null
 extern FILE* fpx;            // program image
-extern FILE* fpr;            // read_file, for GET
-extern FILE* fpw;            // write_file, for PUT
+extern FILE* fpr;            // read_file, for GET (PUT's write_file: write_file.h)
 extern uint32_t image_length;  // bytes read from the image
 
 extern const char usb_exception_message[];
 extern const char undefined_function_message[];
 extern const char pc_out_of_range_message[];
+
+// Sets status to `message`. Every message one instruction raises is shown at
+// the stop after it, in the order raised: its own (GET at the end of
+// read_file, an undefined function code), then a pc that left the memory.
+void raise_message(const char* message);
+// The console has shown status: the next message raised starts a new text.
+void messages_shown();
 
 using handler = void (*)();
 
@@ -60,7 +66,6 @@ uint64_t run_until_stop(uint64_t budget);
 // Ends the process: write_file and standard output are flushed, and a failure
 // to write them is reported and turns the status into 1.
 [[noreturn]] void finish_simulation(int exit_status);
-extern const char* write_file_name;
 
 // FBL's order of float words (FBLE branches on its complement).
 bool float_word_less(uint32_t a, uint32_t b);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -10,6 +11,7 @@
 #include <signal.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,12 +25,19 @@ void check(bool ok, const char* what) {
     if (!ok) throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
 }
 
-}  // namespace
+// A started program's pid and, from the test's side, the pipes of its
+// standard input, output and error.
+struct started_program {
+    pid_t pid;
+    int input, output, error;
+};
 
-program_result run_program(const std::string& program, const std::vector<std::string>& args,
-                           const std::string& input, const fs::path& dir) {
+started_program start_program(const std::string& program, const std::vector<std::string>& args,
+                              const fs::path& dir) {
     int in_pipe[2], out_pipe[2], err_pipe[2];
-    check(pipe(in_pipe) == 0 && pipe(out_pipe) == 0 && pipe(err_pipe) == 0, "pipe");
+    // Close-on-exec, so that no other program started meanwhile holds them open.
+    check(pipe2(in_pipe, O_CLOEXEC) == 0 && pipe2(out_pipe, O_CLOEXEC) == 0 && pipe2(err_pipe, O_CLOEXEC) == 0,
+          "pipe");
 
     std::vector<std::string> argv_strings{program};
     argv_strings.insert(argv_strings.end(), args.begin(), args.end());
@@ -42,8 +51,6 @@ program_result run_program(const std::string& program, const std::vector<std::st
         dup2(in_pipe[0], 0);
         dup2(out_pipe[1], 1);
         dup2(err_pipe[1], 2);
-        for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]})
-            close(fd);
         if (chdir(dir.c_str()) != 0) _exit(126);
         // The parent ignores SIGPIPE (below); a program started from a shell
         // gets the default, and pipelines such as `yes | ...` rely on it.
@@ -56,21 +63,40 @@ program_result run_program(const std::string& program, const std::vector<std::st
     close(in_pipe[0]);
     close(out_pipe[1]);
     close(err_pipe[1]);
+    // A write to a program that has ended must fail, not end the test.
+    signal(SIGPIPE, SIG_IGN);
+    return {pid, in_pipe[1], out_pipe[0], err_pipe[0]};
+}
+
+// The exit status, or 128 + the number of the signal that ended the program.
+int status_of(int wstatus) { return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus); }
+
+// Waits for the program to end; its status.
+int wait_for(pid_t pid) {
+    int wstatus = 0;
+    while (waitpid(pid, &wstatus, 0) < 0) check(errno == EINTR, "waitpid");
+    return status_of(wstatus);
+}
+
+}  // namespace
+
+program_result run_program(const std::string& program, const std::vector<std::string>& args,
+                           const std::string& input, const fs::path& dir) {
+    started_program child = start_program(program, args, dir);
 
     // Feed standard input and drain both outputs together, so that neither
     // side can block the other on a full pipe.
-    signal(SIGPIPE, SIG_IGN);
-    fcntl(in_pipe[1], F_SETFL, O_NONBLOCK);
+    fcntl(child.input, F_SETFL, O_NONBLOCK);
     program_result result{"", "", -1};
     size_t fed = 0;
-    int in_fd = in_pipe[1];
+    int in_fd = child.input;
     if (input.empty()) {
         close(in_fd);
         in_fd = -1;
     }
     int open_outputs = 2;
     while (open_outputs > 0 || in_fd >= 0) {
-        pollfd fds[3] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}, {in_fd, POLLOUT, 0}};
+        pollfd fds[3] = {{child.output, POLLIN, 0}, {child.error, POLLIN, 0}, {in_fd, POLLOUT, 0}};
         if (poll(fds, in_fd >= 0 ? 3 : 2, -1) < 0) {
             if (errno == EINTR) continue;
             check(false, "poll");
@@ -83,7 +109,7 @@ program_result run_program(const std::string& program, const std::vector<std::st
                 (i == 0 ? result.out : result.err).append(buffer, n);
             } else if (n == 0 || errno != EINTR) {
                 close(fds[i].fd);
-                (i == 0 ? out_pipe[0] : err_pipe[0]) = -1;
+                (i == 0 ? child.output : child.error) = -1;
                 --open_outputs;
             }
         }
@@ -97,9 +123,126 @@ program_result run_program(const std::string& program, const std::vector<std::st
         }
     }
 
+    result.status = wait_for(child.pid);
+    return result;
+}
+
+namespace {
+
+constexpr int patience_ms = 60000;  // only ever reached by a program that hangs
+
+// Appends what `fd` offers to `text` until `done` holds or the pipe ends
+// (then fd is closed and set to -1), or patience runs out. True once `done`.
+template <typename condition>
+bool read_into(int& fd, std::string& text, condition done) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patience_ms);
+    while (!done()) {
+        if (fd < 0) return false;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        pollfd p = {fd, POLLIN, 0};
+        int ready = poll(&p, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR) continue;
+        check(ready >= 0, "poll");
+        if (ready == 0) continue;
+        char buffer[65536];
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            text.append(buffer, n);
+        } else if (n == 0 || errno != EINTR) {
+            close(fd);
+            fd = -1;
+        }
+    }
+    return true;
+}
+
+void close_fd(int& fd) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+}
+
+long cpu_ticks(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // After the command name in parentheses: state and ten more fields, then utime and stime.
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string skipped;
+    for (int i = 0; i < 11; ++i) fields >> skipped;
+    long user = 0, system = 0;
+    fields >> user >> system;
+    return user + system;
+}
+
+}  // namespace
+
+running_program::running_program(const std::string& program, const std::vector<std::string>& args,
+                                 const fs::path& dir) {
+    started_program child = start_program(program, args, dir);
+    pid_ = child.pid;
+    input_ = child.input;
+    output_ = child.output;
+    error_ = child.error;
+}
+
+running_program::~running_program() {
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        wait_for(pid_);
+    }
+    close_fd(input_);
+    close_fd(output_);
+    close_fd(error_);
+}
+
+void running_program::write_input(const std::string& text) {
+    for (size_t fed = 0; fed < text.size();) {
+        ssize_t n = write(input_, text.data() + fed, text.size() - fed);
+        if (n < 0 && errno == EINTR) continue;
+        check(n > 0, "write to the program");
+        fed += n;
+    }
+}
+
+bool running_program::read_output_until(const std::string& text) {
+    return read_into(output_, out_, [&] { return out_.find(text) != std::string::npos; });
+}
+
+void running_program::close_output() { close_fd(output_); }
+
+bool running_program::wait_for_cpu_ticks(long ticks) const {
+    const long goal = cpu_ticks(pid_) + ticks;
+    for (int waited_ms = 0; waited_ms < patience_ms; waited_ms += 5) {
+        if (cpu_ticks(pid_) >= goal) return true;
+        usleep(5000);
+    }
+    return false;
+}
+
+void running_program::send(int signal_number) { check(kill(pid_, signal_number) == 0, "kill"); }
+
+program_result running_program::finish() {
+    close_fd(input_);
+    // A program that has not ended after a minute is killed: status 137.
     int wstatus = 0;
-    while (waitpid(pid, &wstatus, 0) < 0) check(errno == EINTR, "waitpid");
-    result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    pid_t ended = 0;
+    for (int waited_ms = 0; waited_ms < patience_ms; waited_ms += 5) {
+        ended = waitpid(pid_, &wstatus, WNOHANG);
+        if (ended != 0 && !(ended < 0 && errno == EINTR)) break;
+        usleep(5000);
+    }
+    check(ended >= 0, "waitpid");
+    program_result result{"", "", 0};
+    if (ended == pid_) {
+        result.status = status_of(wstatus);
+    } else {
+        kill(pid_, SIGKILL);
+        result.status = wait_for(pid_);
+    }
+    pid_ = -1;
+    read_into(output_, out_, [] { return false; });
+    read_into(error_, result.err, [] { return false; });
+    result.out = out_;
     return result;
 }
 
@@ -136,6 +279,13 @@ std::vector<std::string> temp_dir::entries(const std::string& folder) const {
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+int temp_dir::fifo_reader(const std::string& name) const {
+    check(mkfifo((path_ / name).c_str(), 0600) == 0, "mkfifo");
+    int fd = open((path_ / name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    check(fd >= 0, "open the FIFO");
+    return fd;
 }
 
 std::string words_to_bytes(const std::vector<uint32_t>& words) {

@@ -1,10 +1,15 @@
 // GET and PUT on read_file and write_file.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 
 #include "encoding.h"
 #include "machine.h"
+#include "write_file.h"
 #include "assembled.h"
 #include "run_program.h"
 
@@ -19,27 +24,30 @@ protected:
     void SetUp() override {
         reset_machine();
         fpr = std::tmpfile();
-        fpw = std::tmpfile();
+        out = std::tmpfile();
+        attach_write_file(fileno(out), "out");
     }
     void TearDown() override {
+        attach_write_file(-1, "none");
         std::fclose(fpr);
-        std::fclose(fpw);
-        fpr = fpw = nullptr;
+        std::fclose(out);
+        fpr = nullptr;
     }
     void feed(const std::string& bytes) {
         std::fwrite(bytes.data(), 1, bytes.size(), fpr);
         std::rewind(fpr);
     }
     std::string written() {
-        std::fflush(fpw);
-        std::rewind(fpw);
+        flush_write_file();
+        std::rewind(out);
         std::string bytes;
-        for (int c; (c = std::fgetc(fpw)) != EOF;) bytes.push_back(static_cast<char>(c));
+        for (int c; (c = std::fgetc(out)) != EOF;) bytes.push_back(static_cast<char>(c));
         return bytes;
     }
     void load(const std::vector<uint32_t>& words) {
         for (size_t i = 0; i < words.size(); ++i) mem[i] = words[i];
     }
+    FILE* out = nullptr;  // write_file
 };
 
 TEST_F(ByteIo, GetReadsBytesInOrderThenReportsTheEnd) {
@@ -72,15 +80,19 @@ TEST_F(ByteIo, PutWritesTheLowByteAndReturnsIt) {
     EXPECT_EQ(status, nullptr);
 }
 
+// PUTs are buffered: the one that finds the buffer full and cannot write it
+// out returns -1; the run goes on.
 TEST_F(ByteIo, FailedPutReturnsMinusOne) {
-    std::fclose(fpw);
-    fpw = std::fopen("/dev/full", "wb");
-    std::setvbuf(fpw, nullptr, _IONBF, 0);
+    int full = open("/dev/full", O_WRONLY);
+    attach_write_file(full, "/dev/full");
     reg[1] = 'x';
-    load({put(2, 1), jal_end});
-    run_until_stop(100);
+    load({put(2, 1), encode_word(5, 2, -1 & 63, -2), jal_end});  // BNEI r2, -1: again until it fails
+    run_until_stop(1u << 24);
     EXPECT_EQ(reg[2], 0xFFFFFFFFu);
     EXPECT_EQ(status, nullptr);
+    EXPECT_EQ(dpc, 0);
+    EXPECT_EQ(write_file_error(), ENOSPC);
+    close(full);
 }
 
 // Ten PUTs of 'A' to 'J', then a GET on the empty read_file.

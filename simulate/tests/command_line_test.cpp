@@ -2,6 +2,8 @@
 // real binary.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "encoding.h"
 #include "run_program.h"
 
@@ -63,6 +65,49 @@ TEST(CommandLine, NormalEndTruncatesWriteFileAndExitsZero) {
     EXPECT_EQ(r.err, "");
     EXPECT_NE(r.out.find("JAL   :                      1"), std::string::npos);
     EXPECT_EQ(dir.read("out.bin"), "");
+}
+
+// write_file that is one of the inputs, by any name, would be truncated
+// before it is read: refused, and the file keeps its bytes. The same pipe or
+// device named twice, or one file as both inputs, is fine.
+TEST(CommandLine, WriteFileThatIsAnInputIsRefused) {
+    temp_dir dir;
+    const std::string image = words_to_bytes({jal_to_itself});
+    dir.write("image.bin", image);
+    dir.write("data.txt", "data");
+    std::filesystem::create_hard_link(dir / "data.txt", dir / "hard.txt");
+    std::filesystem::create_symlink("image.bin", dir / "link.bin");
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"image.bin", "data.txt", "image.bin"},
+         "simulate: write_file image.bin is the same file as execute_file image.bin; it is left as it is\n"},
+        {{"image.bin", "data.txt", "data.txt"},
+         "simulate: write_file data.txt is the same file as read_file data.txt; it is left as it is\n"},
+        {{"image.bin", "data.txt", "hard.txt"},
+         "simulate: write_file hard.txt is the same file as read_file data.txt; it is left as it is\n"},
+        {{"image.bin", "data.txt", "link.bin"},
+         "simulate: write_file link.bin is the same file as execute_file image.bin; it is left as it is\n"},
+        {{"./image.bin", "image.bin", "image.bin"},
+         "simulate: write_file image.bin is the same file as execute_file ./image.bin; it is left as it is\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[2]);
+        program_result r = simulate(dir, c.args);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(dir.read("image.bin"), image);
+        EXPECT_EQ(dir.read("data.txt"), "data");
+    }
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"image.bin", "/dev/null", "/dev/null"}, {"image.bin", "image.bin", "out.bin"}}) {
+        program_result r = simulate(dir, args);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.status, 0);
+        EXPECT_NE(r.out.find("TOTAL"), std::string::npos);
+    }
 }
 
 }  // namespace

@@ -206,4 +206,32 @@ TEST(Console, ImageEndingAtTheEndOfMemoryRunsNoCommand) {
                           separator + "\n", 0), 0u);
 }
 
+// The last word of memory raises its own message and takes pc out of the
+// memory: the stop shows both, its own first, and so does the stop after an
+// answer that keeps them.
+TEST(Console, InstructionAtTheEndOfMemoryShowsItsOwnMessageAndTheWrap) {
+    const struct {
+        const char* word;
+        std::string message;
+    } cases[] = {{"0x10000470", usb}, {"0x10000014", "Message: Undefined function detected\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        const std::vector<uint32_t> words = assembled_words(std::string(R"(
+        LOAD r1, last_word(r0)
+        STORE r1, -1(r0)        ; data addresses wrap: the last word of memory
+        ADDI r2, r0, 16
+        SLL r2, r2, 16
+        JR r2, -1
+last_word: .word )") + c.word + "\n");
+        program_result r = run_image(words, "x a");
+        const std::string messages = c.message + "Message: PC out of range detected\n";
+        char first[64], second[64];
+        std::snprintf(first, sizeof first, "pc : 0, inst : %s\n", c.word);
+        std::snprintf(second, sizeof second, "pc : 1, inst : 0x%08X\n", words[0]);
+        EXPECT_EQ(r.out.rfind(std::string(first) + messages + separator + "\n", 0), 0u) << r.out;
+        EXPECT_NE(r.out.find(std::string(second) + messages + separator + "\n"), std::string::npos) << r.out;
+        EXPECT_EQ(r.status, 0);
+    }
+}
+
 }  // namespace

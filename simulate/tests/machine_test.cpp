@@ -77,6 +77,17 @@ TEST_F(Machine, PcWrapsBothWays) {
     EXPECT_STREQ(status, pc_out_of_range_message);
 }
 
+// The messages of one instruction add up; one that a stop has shown (and an
+// answer kept) is replaced by the next one raised.
+TEST_F(Machine, MessagesOfOneInstructionAddUp) {
+    const uint32_t undefined_function = encode_calc(5, 0, 0, 0);
+    step(undefined_function, static_cast<int32_t>(address_mask));
+    EXPECT_EQ(std::string(status), std::string(undefined_function_message) + pc_out_of_range_message);
+    messages_shown();
+    step(undefined_function, 5);
+    EXPECT_STREQ(status, undefined_function_message);
+}
+
 TEST_F(Machine, JalToItselfEndsTheRunAfterOneInstruction) {
     mem[0] = 0xE000FFFF;
     EXPECT_EQ(run_until_stop(10), 1u);

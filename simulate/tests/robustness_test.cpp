@@ -1,10 +1,14 @@
-// simulate on huge and hostile inputs, and on a standard output that cannot
-// be written, through the real binary.
+// simulate on huge and hostile inputs, and on outputs that cannot be written
+// or whose reader goes away, through the real binary.
 #include <gtest/gtest.h>
+
+#include <poll.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
+#include "assembled.h"
 #include "encoding.h"
 #include "run_program.h"
 
@@ -112,6 +116,67 @@ TEST(LostOutput, StandardOutputThatCannotBeWritten) {
         EXPECT_EQ(r.err, "simulate: cannot write standard output: No space left on device\n");
         EXPECT_EQ(r.status, 1);
     }
+}
+
+// `simulate ... | head`: the reader of standard output goes away after the
+// first stop. The next stop cannot be shown, so the run ends there, says why,
+// and keeps what the program PUT.
+TEST(LostOutput, StandardOutputWhoseReaderGoesAway) {
+    temp_dir dir;
+    dir.write("image.bin", assembled_image(R"(
+        ADDI r4, r0, 1000
+next:   PUT r2, r1
+        ADDI r1, r1, 1
+        BL r1, r4, next
+        .word 0x10000014
+        .word 0x10000014
+end:    JAL r0, end
+)"));
+    dir.write("in.bin", "");
+    running_program simulate(program_path("simulate"), {"image.bin", "in.bin", "out.bin"}, dir.path());
+    ASSERT_TRUE(simulate.read_output_until("pc : "));
+    simulate.close_output();
+    simulate.write_input("b\nb\n");
+    program_result r = simulate.finish();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "simulate: cannot write standard output: Broken pipe\n");
+    EXPECT_EQ(dir.read("out.bin").size(), 1000u);
+}
+
+// write_file is a FIFO whose reader takes a few bytes and goes: the PUTs
+// that find it gone return -1 and the run goes on to its end.
+TEST(LostOutput, WriteFilePipeWhoseReaderGoesAway) {
+    temp_dir dir;
+    dir.write("image.bin", assembled_image(R"(
+        ADDI r4, r0, 15625
+        SLL r4, r4, 6           ; 1,000,000 PUTs
+next:   PUT r2, r1
+        BNEI r2, -1, counted
+        ADDI r3, r3, 1          ; the PUTs that failed
+counted: ADDI r1, r1, 1
+        BL r1, r4, next
+        .word 0x10000014        ; a stop that shows the counts
+end:    JAL r0, end
+)"));
+    dir.write("in.bin", "");
+    int reader = dir.fifo_reader("out.fifo");
+    running_program simulate(program_path("simulate"), {"image.bin", "in.bin", "out.fifo"}, dir.path());
+    char first[10];
+    ssize_t n = 0;
+    for (int polls = 0; n <= 0 && polls < 600; ++polls) {
+        pollfd p = {reader, POLLIN, 0};
+        poll(&p, 1, 100);
+        n = read(reader, first, sizeof first);
+    }
+    EXPECT_GT(n, 0);
+    close(reader);
+    simulate.write_input("b\n");
+    program_result r = simulate.finish();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "simulate: cannot write out.fifo: Broken pipe\n");
+    EXPECT_NE(r.out.find("r1 : 000F4240"), std::string::npos);  // every PUT ran
+    EXPECT_EQ(r.out.find("r3 : 00000000"), std::string::npos);  // and some returned -1
+    EXPECT_NE(r.out.find("TOTAL"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,117 @@
+// simulate while it waits and while it runs, through the real binary: what
+// reaches the pipes and write_file before the console's answer, and what
+// SIGINT, SIGTERM and SIGHUP leave behind wherever they find the run.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+
+#include "assembled.h"
+#include "run_program.h"
+
+namespace {
+
+const std::string separator(64, '-');
+const std::string prompt = "press 'c' to continue step-mode, 'b' to break, 'a' to abort.\n";
+
+// 1,000 PUTs, a stop, 1,000 more PUTs, then a loop without end.
+const std::string program = R"(
+        ADDI r4, r0, 1000
+first:  PUT r2, r1
+        ADDI r1, r1, 1
+        BL r1, r4, first
+        .word 0x10000014        ; an undefined function code: the console waits here
+        ADDI r4, r4, 1000
+second: PUT r2, r1
+        ADDI r1, r1, 1
+        BL r1, r4, second
+spin:   ADDI r5, r5, 1
+        BE r0, r0, spin
+)";
+
+// What the program PUT by then: the low bytes of 0, 1, 2, ...
+std::string counted_bytes(int n) {
+    std::string bytes;
+    for (int i = 0; i < n; ++i) bytes.push_back(static_cast<char>(i & 0xFF));
+    return bytes;
+}
+
+TEST(Waiting, PromptAndWriteFileReachTheirReadersBeforeTheAnswer) {
+    temp_dir dir;
+    dir.write("image.bin", assembled_image(program));
+    dir.write("in.bin", "");
+    running_program simulate(program_path("simulate"), {"image.bin", "in.bin", "out.bin"}, dir.path());
+    ASSERT_TRUE(simulate.read_output_until(prompt));
+    EXPECT_EQ(dir.read("out.bin"), counted_bytes(1000));
+    simulate.write_input("a");
+    program_result r = simulate.finish();
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.substr(r.out.size() - prompt.size() - separator.size() - 1), prompt + separator + "\n");
+}
+
+// At the prompt, running freely after it, and waiting for the step command
+// (which waits for a line of standard input, so it runs until the end).
+TEST(Signals, EndTheRunWithEveryBytePutWhereverTheyFindIt) {
+    enum place { at_prompt, in_loop, in_step_command };
+    for (place where : {at_prompt, in_loop, in_step_command}) {
+        for (auto [signal_number, name] : {std::pair{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}}) {
+            SCOPED_TRACE(std::string(name) + " at place " + std::to_string(where));
+            temp_dir dir;
+            dir.write("image.bin", where == in_step_command
+                                       ? assembled_image(program + "  .prefix \"echo listing; read line\"\n", true)
+                                       : assembled_image(program));
+            dir.write("in.bin", "");
+            running_program simulate(program_path("simulate"), {"image.bin", "in.bin", "out.bin"}, dir.path());
+            ASSERT_TRUE(simulate.read_output_until(where == in_step_command ? "listing\n" : prompt));
+            if (where == in_loop) {
+                simulate.write_input("b\n");
+                ASSERT_TRUE(simulate.wait_for_cpu_ticks(2));  // past the PUTs, spinning
+            }
+            simulate.send(signal_number);
+            program_result r = simulate.finish();
+            EXPECT_EQ(r.status, 128 + signal_number);
+            EXPECT_EQ(r.err, "simulate: interrupted by " + std::string(name) + "; out.bin holds every byte PUT\n");
+            EXPECT_EQ(dir.read("out.bin"), counted_bytes(where == in_loop ? 2000 : 1000));
+        }
+    }
+}
+
+// Whether `pid` has a handler for `signal_number` (SigCgt in /proc/PID/status).
+bool catches(pid_t pid, int signal_number) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("SigCgt:", 0) == 0) return std::stoull(line.substr(7), nullptr, 16) >> (signal_number - 1) & 1;
+    return false;
+}
+
+// write_file is a FIFO whose reader never reads: the first SIGTERM waits to
+// write out what the program PUT, the second ends the run at once.
+TEST(Signals, ASecondOneEndsARunWhoseWriteFileIsNeverRead) {
+    temp_dir dir;
+    dir.write("image.bin", assembled_image(R"(
+        ADDI r4, r0, 15625
+        SLL r4, r4, 6           ; 1,000,000 PUTs
+next:   PUT r2, r1
+        ADDI r1, r1, 1
+        BL r1, r4, next
+spin:   BE r0, r0, spin
+)"));
+    dir.write("in.bin", "");
+    int reader = dir.fifo_reader("out.fifo");
+    running_program simulate(program_path("simulate"), {"image.bin", "in.bin", "out.fifo"}, dir.path());
+    int waiting = 0;
+    for (int polls = 0; waiting == 0 && polls < 6000; ++polls, usleep(10000)) ioctl(reader, FIONREAD, &waiting);
+    ASSERT_GT(waiting, 0);  // the first bytes are in the pipe, more follow
+    simulate.send(SIGTERM);
+    for (int polls = 0; catches(simulate.pid(), SIGTERM) && polls < 6000; ++polls) usleep(10000);
+    simulate.send(SIGTERM);
+    EXPECT_EQ(simulate.finish().status, 128 + SIGTERM);
+    close(reader);
+}
+
+}  // namespace
