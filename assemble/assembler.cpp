@@ -1,13 +1,13 @@
-#include "assembler.h"
+#include "assemble/assembler.h"
 
 #include <algorithm>
 #include <map>
 #include <optional>
 
-#include "float_word.h"
-#include "instruction_set.h"
-#include "operand_text.h"
-#include "source_line.h"
+#include "assemble/float_word.h"
+#include "isa/instruction_set.h"
+#include "assemble/operand_text.h"
+#include "assemble/source_line.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "float_word.h"
+#include "assemble/float_word.h"
 
 #include <algorithm>
 #include <vector>

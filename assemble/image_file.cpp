@@ -1,6 +1,6 @@
 // Writing the image: following IMAGE's links, the temporary file and its
 // removal on a signal, the rename, and the write in place.
-#include "image_file.h"
+#include "assemble/image_file.h"
 
 #include <fcntl.h>
 #include <linux/magic.h>

@@ -11,8 +11,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "assembler.h"
-#include "image_file.h"
+#include "assemble/assembler.h"
+#include "assemble/image_file.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "operand_text.h"
+#include "assemble/operand_text.h"
 
 namespace {
 

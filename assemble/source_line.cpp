@@ -1,4 +1,4 @@
-#include "source_line.h"
+#include "assemble/source_line.h"
 
 namespace {
 

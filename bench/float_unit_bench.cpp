@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <random>
 
-#include "float_unit.h"
+#include "simulate/float_unit.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "disassembler.h"
+#include "disasm/disassembler.h"
 
 #include <cstdio>
 
-#include "instruction_set.h"
+#include "isa/instruction_set.h"
 
 namespace {
 

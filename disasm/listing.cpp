@@ -1,9 +1,9 @@
-#include "listing.h"
+#include "disasm/listing.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "disassembler.h"
+#include "disasm/disassembler.h"
 
 namespace {
 

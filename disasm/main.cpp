@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "listing.h"
+#include "disasm/listing.h"
 
 namespace {
 

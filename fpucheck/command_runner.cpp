@@ -1,4 +1,4 @@
-#include "command_runner.h"
+#include "fpucheck/command_runner.h"
 
 #include <cerrno>
 #include <csignal>
@@ -8,7 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "stop_signals.h"
+#include "fpucheck/stop_signals.h"
 
 extern char** environ;
 

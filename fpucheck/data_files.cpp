@@ -1,11 +1,11 @@
-#include "data_files.h"
+#include "fpucheck/data_files.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "regular_file.h"
+#include "fpucheck/regular_file.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "evaluation.h"
+#include "fpucheck/evaluation.h"
 
-#include "word_conversion.h"
-#include "report.h"
+#include "fpucheck/word_conversion.h"
+#include "fpucheck/report.h"
 
 namespace {
 

@@ -15,15 +15,15 @@
 #include <ctime>
 #include <string>
 
-#include "command_runner.h"
-#include "data_files.h"
-#include "evaluation.h"
-#include "mersenne_twister.h"
-#include "operands.h"
-#include "regular_file.h"
-#include "report.h"
-#include "run_folder.h"
-#include "stop_signals.h"
+#include "fpucheck/command_runner.h"
+#include "fpucheck/data_files.h"
+#include "fpucheck/evaluation.h"
+#include "fpucheck/mersenne_twister.h"
+#include "fpucheck/operands.h"
+#include "fpucheck/regular_file.h"
+#include "fpucheck/report.h"
+#include "fpucheck/run_folder.h"
+#include "fpucheck/stop_signals.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "mersenne_twister.h"
+#include "fpucheck/mersenne_twister.h"
 
 namespace {
 

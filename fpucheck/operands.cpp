@@ -1,6 +1,6 @@
-#include "operands.h"
+#include "fpucheck/operands.h"
 
-#include "mersenne_twister.h"
+#include "fpucheck/mersenne_twister.h"
 
 uint32_t operand_word(uint32_t random) {
     if ((random & 0x7F800000) == 0) return random & 0x80000000;

@@ -1,4 +1,4 @@
-#include "regular_file.h"
+#include "fpucheck/regular_file.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,9 +1,9 @@
-#include "report.h"
+#include "fpucheck/report.h"
 
 #include <cstdarg>
 #include <cstdio>
 
-#include "word_conversion.h"
+#include "fpucheck/word_conversion.h"
 
 const char report_title[] = "ERROR EVALUATION REPORT";
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "evaluation.h"
+#include "fpucheck/evaluation.h"
 
 extern const char report_title[];  // the first line, without its newline
 

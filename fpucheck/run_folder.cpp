@@ -1,4 +1,4 @@
-#include "run_folder.h"
+#include "fpucheck/run_folder.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "regular_file.h"
+#include "fpucheck/regular_file.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "word_conversion.h"
+#include "fpucheck/word_conversion.h"
 
 #include <bit>
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "assembler.h"
-#include "disassembler.h"
+#include "assemble/assembler.h"
+#include "disasm/disassembler.h"
 
 namespace {
 

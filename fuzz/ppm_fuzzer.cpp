@@ -9,9 +9,9 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "compare.h"
-#include "ppm.h"
-#include "viewers.h"
+#include "imgdelta/compare.h"
+#include "imgdelta/ppm.h"
+#include "imgdelta/viewers.h"
 
 namespace {
 

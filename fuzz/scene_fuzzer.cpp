@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "finish.h"
-#include "formats.h"
-#include "scene.h"
-#include "scene_finish.h"
-#include "scene_input.h"
-#include "scene_output.h"
-#include "tests/hex_lines.h"
+#include "scenepack/finish.h"
+#include "scenepack/formats.h"
+#include "scenepack/scene.h"
+#include "fuzz/scene_finish.h"
+#include "scenepack/scene_input.h"
+#include "scenepack/scene_output.h"
+#include "scenepack/tests/hex_lines.h"
 
 namespace {
 

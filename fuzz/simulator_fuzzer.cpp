@@ -15,12 +15,12 @@
 #include <cstring>
 #include <vector>
 
-#include "console.h"
-#include "cordic.h"
-#include "host_float.h"
-#include "machine.h"
-#include "statistics.h"
-#include "write_file.h"
+#include "simulate/console.h"
+#include "simulate/cordic.h"
+#include "simulate/host_float.h"
+#include "simulate/machine.h"
+#include "simulate/statistics.h"
+#include "simulate/write_file.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "byte_stream.h"
+#include "imgdelta/byte_stream.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

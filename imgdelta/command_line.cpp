@@ -1,4 +1,4 @@
-#include "command_line.h"
+#include "imgdelta/command_line.h"
 
 #include <string_view>
 

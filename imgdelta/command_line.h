@@ -5,7 +5,7 @@
 #include <optional>
 #include <ostream>
 
-#include "viewers.h"
+#include "imgdelta/viewers.h"
 
 struct invocation {
     std::unique_ptr<diff_viewer> viewer;

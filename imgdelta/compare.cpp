@@ -1,4 +1,4 @@
-#include "compare.h"
+#include "imgdelta/compare.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -3,8 +3,8 @@
 
 #include <ostream>
 
-#include "ppm.h"
-#include "viewers.h"
+#include "imgdelta/ppm.h"
+#include "imgdelta/viewers.h"
 
 // Writes the difference picture that `viewer` draws for each pixel pair to
 // `picture`, flushes it, then writes the count of differing pixels and the

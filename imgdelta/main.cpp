@@ -3,9 +3,9 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "command_line.h"
-#include "compare.h"
-#include "ppm.h"
+#include "imgdelta/command_line.h"
+#include "imgdelta/compare.h"
+#include "imgdelta/ppm.h"
 
 int main(int argc, char* argv[]) {
     // The picture goes out through one buffer of the C++ stream alone.

@@ -1,4 +1,4 @@
-#include "pixel.h"
+#include "imgdelta/pixel.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "ppm.h"
+#include "imgdelta/ppm.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -9,8 +9,8 @@
 #include <optional>
 #include <stdexcept>
 
-#include "byte_stream.h"
-#include "text_tokens.h"
+#include "imgdelta/byte_stream.h"
+#include "imgdelta/text_tokens.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "pixel.h"
+#include "imgdelta/pixel.h"
 
 struct ppm {
     int width;

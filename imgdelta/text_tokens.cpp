@@ -1,4 +1,4 @@
-#include "text_tokens.h"
+#include "imgdelta/text_tokens.h"
 
 #include <cstdint>
 

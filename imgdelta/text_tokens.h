@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "byte_stream.h"
+#include "imgdelta/byte_stream.h"
 
 class text_tokens {
 public:

@@ -1,4 +1,4 @@
-#include "viewers.h"
+#include "imgdelta/viewers.h"
 
 #include <algorithm>
 #include <climits>

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "pixel.h"
+#include "imgdelta/pixel.h"
 
 class diff_viewer {
 public:

@@ -1,4 +1,4 @@
-#include "instruction_set.h"
+#include "isa/instruction_set.h"
 
 #include <array>
 #include <vector>
@@ -52,14 +52,14 @@ std::vector<instruction_form> build_forms() {
     std::vector<instruction_form> forms;
 #define OPCODE(code, mnemonic, name, form) \
     if (format::form != format::calc) forms.push_back({mnemonic, code, 0, format::form});
-#include "opcodes.def"
+#include "isa/opcodes.def"
 #undef OPCODE
 #define FUNCTION(code, mnemonic, name, form)                                 \
     if (format::form != format::shift)                                       \
         forms.push_back({mnemonic, 1, code, format::form});                  \
     else if (opens_group(mnemonic))                                          \
         forms.push_back({group_mnemonic(mnemonic), 1, code, format::form});
-#include "functions.def"
+#include "isa/functions.def"
 #undef FUNCTION
     return forms;
 }
@@ -86,7 +86,7 @@ decode_tables build_tables() {
     for (unsigned op = 0; op < 16; ++op) t.by_opcode[op] = find_by_code(op, 0);
 #define FUNCTION(code, mnemonic, name, form) \
     t.by_function[code] = find_by_code(1, format::form == format::shift ? code & ~7u : code);
-#include "functions.def"
+#include "isa/functions.def"
 #undef FUNCTION
     return t;
 }

@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "encoding.h"
+#include "isa/encoding.h"
 
 // One operand of an instruction form, named after the field it fills.
 enum class operand {

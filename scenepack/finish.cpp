@@ -1,11 +1,11 @@
-#include "finish.h"
+#include "scenepack/finish.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "scene_output.h"
+#include "scenepack/scene_output.h"
 
 void finish(std::string_view fault) {
     bool written = finish_writing();

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "finish.h"
-#include "formats.h"
-#include "scene.h"
-#include "scene_input.h"
-#include "scene_output.h"
+#include "scenepack/finish.h"
+#include "scenepack/formats.h"
+#include "scenepack/scene.h"
+#include "scenepack/scene_input.h"
+#include "scenepack/scene_output.h"
 
 int main(int argc, char** argv) {
     const char* out = argc == 2 && std::strcmp(argv[1], "-h") == 0 ? H : B;

@@ -1,4 +1,4 @@
-#include "number_words.h"
+#include "scenepack/number_words.h"
 
 #include <bit>
 #include <charconv>

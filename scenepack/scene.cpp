@@ -1,13 +1,13 @@
-#include "scene.h"
+#include "scenepack/scene.h"
 
 #include <cstring>
 #include <string>
 
-#include "finish.h"
-#include "formats.h"
-#include "number_words.h"
-#include "scene_input.h"
-#include "scene_output.h"
+#include "scenepack/finish.h"
+#include "scenepack/formats.h"
+#include "scenepack/number_words.h"
+#include "scenepack/scene_input.h"
+#include "scenepack/scene_output.h"
 
 namespace {
 

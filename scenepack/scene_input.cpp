@@ -1,4 +1,4 @@
-#include "scene_input.h"
+#include "scenepack/scene_input.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
-#include "scene_output.h"
+#include "scenepack/scene_output.h"
 
 #include <cerrno>
 
-#include "formats.h"
+#include "scenepack/formats.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "angle_fold.h"
+#include "simulate/angle_fold.h"
 
-#include "scaling.h"
+#include "simulate/scaling.h"
 
 namespace {
 

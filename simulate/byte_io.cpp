@@ -1,7 +1,7 @@
 // GET and PUT: the program's only channel to the outside, one byte at a time
 // through read_file and write_file.
-#include "machine.h"
-#include "write_file.h"
+#include "simulate/machine.h"
+#include "simulate/write_file.h"
 
 const char usb_exception_message[] = "Message: USB exception detected\n";
 

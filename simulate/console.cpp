@@ -1,6 +1,6 @@
 // The step-mode console. It shows where the program is, runs the image's
 // step command, dumps the registers and asks how to go on.
-#include "console.h"
+#include "simulate/console.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "machine.h"
-#include "write_file.h"
+#include "simulate/machine.h"
+#include "simulate/write_file.h"
 
 // Like std::system, but without ignoring SIGINT in the simulator while the
 // command runs, so that an interrupt then ends the run like any other. The

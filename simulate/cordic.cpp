@@ -1,10 +1,10 @@
-#include "cordic.h"
+#include "simulate/cordic.h"
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
 
-#include "scaling.h"
+#include "simulate/scaling.h"
 
 namespace cordic {
 std::array<float, cordic_steps> a;

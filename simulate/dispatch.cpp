@@ -1,8 +1,8 @@
 // The dispatch tables: the primary opcode selects a handler, and CALC selects
 // a second one by its function code. Both are built from the instruction
 // lists in opcodes.def and functions.def.
-#include "machine.h"
-#include "statistics.h"
+#include "simulate/machine.h"
+#include "simulate/statistics.h"
 
 const char undefined_function_message[] = "Message: Undefined function detected\n";
 
@@ -11,7 +11,7 @@ namespace {
 constexpr std::array<handler, 16> opcode_handlers() {
     std::array<handler, 16> table{};
 #define OPCODE(code, mnemonic, name, form) table[code] = name;
-#include "opcodes.def"
+#include "isa/opcodes.def"
 #undef OPCODE
     return table;
 }
@@ -19,7 +19,7 @@ constexpr std::array<handler, 16> opcode_handlers() {
 constexpr std::array<const char*, 16> opcode_labels() {
     std::array<const char*, 16> table{};
 #define OPCODE(code, mnemonic, name, form) table[code] = mnemonic;
-#include "opcodes.def"
+#include "isa/opcodes.def"
 #undef OPCODE
     return table;
 }
@@ -28,7 +28,7 @@ constexpr std::array<handler, 64> function_handlers() {
     std::array<handler, 64> table{};
     table.fill(fnct_error);
 #define FUNCTION(code, mnemonic, name, form) table[code] = name;
-#include "functions.def"
+#include "isa/functions.def"
 #undef FUNCTION
     return table;
 }
@@ -36,7 +36,7 @@ constexpr std::array<handler, 64> function_handlers() {
 constexpr std::array<const char*, 64> function_labels() {
     std::array<const char*, 64> table{};
 #define FUNCTION(code, mnemonic, name, form) table[code] = mnemonic;
-#include "functions.def"
+#include "isa/functions.def"
 #undef FUNCTION
     return table;
 }

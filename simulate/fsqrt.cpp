@@ -2,10 +2,10 @@
 // 1/256 interval (doubled for an odd exponent), sqrt(m) ~ (sqrt(a) + m/sqrt(a)) / 2.
 // Two seeds give 1/sqrt(a) and sqrt(a); one multiplication, a shift and an
 // addition give the result significand.
-#include "float_seeds.h"
-#include "float_unit.h"
-#include "float_word.h"
-#include "machine.h"
+#include "simulate/float_seeds.h"
+#include "simulate/float_unit.h"
+#include "simulate/float_word.h"
+#include "simulate/machine.h"
 
 uint32_t float_sqrt(uint32_t x) {
     float_fields a = float_unpack(x);

@@ -1,4 +1,4 @@
-#include "host_float.h"
+#include "simulate/host_float.h"
 
 #include <cstdint>
 

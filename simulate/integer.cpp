@@ -1,7 +1,7 @@
 // Integer, memory, branch and jump instructions. Arithmetic is 32-bit and
 // wraps; data addresses wrap within the memory.
-#include "machine.h"
-#include "statistics.h"
+#include "simulate/machine.h"
+#include "simulate/statistics.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Machine state, program loading and the fetch-execute loop.
-#include "machine.h"
+#include "simulate/machine.h"
 
 #include <sys/mman.h>
 
@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console.h"
-#include "statistics.h"
-#include "write_file.h"
+#include "simulate/console.h"
+#include "simulate/statistics.h"
+#include "simulate/write_file.h"
 
 static_assert(std::endian::native == std::endian::little,
               "images are loaded byte for byte into little-endian words");

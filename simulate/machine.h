@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "encoding.h"
+#include "isa/encoding.h"
 
 constexpr int register_count = 64;
 constexpr uint32_t memory_words = 1u << 20;
@@ -45,10 +45,10 @@ extern const std::array<handler, 64> fnct_behavior;
 extern const std::array<const char*, 64> fnct_label;  // null for undefined codes
 
 #define OPCODE(code, mnemonic, name, form) void name();
-#include "opcodes.def"
+#include "isa/opcodes.def"
 #undef OPCODE
 #define FUNCTION(code, mnemonic, name, form) void name();
-#include "functions.def"
+#include "isa/functions.def"
 #undef FUNCTION
 void fnct_error();
 

@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "cordic.h"
-#include "host_float.h"
-#include "machine.h"
-#include "statistics.h"
-#include "write_file.h"
+#include "simulate/cordic.h"
+#include "simulate/host_float.h"
+#include "simulate/machine.h"
+#include "simulate/statistics.h"
+#include "simulate/write_file.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "scaling.h"
+#include "simulate/scaling.h"
 
 #include <bit>
 

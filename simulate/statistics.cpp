@@ -1,11 +1,11 @@
 // The statistics table printed after a run ends normally.
-#include "statistics.h"
+#include "simulate/statistics.h"
 
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 
-#include "machine.h"
+#include "simulate/machine.h"
 
 int64_t op_count[16];
 int64_t fnct_count[64];

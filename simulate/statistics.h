@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "machine.h"
+#include "simulate/machine.h"
 
 extern int64_t op_count[16];
 extern int64_t fnct_count[64];

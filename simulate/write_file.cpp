@@ -9,7 +9,7 @@
 // know: then it only notes the signal and returns, and the main code ends
 // the process as soon as that write returns (without SA_RESTART a write
 // blocked on a pipe returns at once).
-#include "write_file.h"
+#include "simulate/write_file.h"
 
 #include <signal.h>
 #include <unistd.h>

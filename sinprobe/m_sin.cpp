@@ -1,10 +1,10 @@
-#include "m_sin.h"
+#include "sinprobe/m_sin.h"
 
 #include <cmath>
 #include <limits>
 
-#include "angle_fold.h"
-#include "sine_series.h"
+#include "simulate/angle_fold.h"
+#include "sinprobe/sine_series.h"
 
 float m_sin(float x) {
     if (std::isinf(x)) return std::numeric_limits<float>::quiet_NaN();

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <ctime>
 
-#include "host_float.h"
-#include "randfloat.h"
-#include "sine_trial.h"
+#include "simulate/host_float.h"
+#include "sinprobe/randfloat.h"
+#include "sinprobe/sine_trial.h"
 
 int main() {
     set_host_float_mode();

@@ -1,4 +1,4 @@
-#include "randfloat.h"
+#include "sinprobe/randfloat.h"
 
 #include <bit>
 #include <cstdint>

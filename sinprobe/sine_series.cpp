@@ -1,4 +1,4 @@
-#include "sine_series.h"
+#include "sinprobe/sine_series.h"
 
 long double sincos_series(float t, int mode) {
     const float t2 = t * t;

@@ -1,11 +1,11 @@
-#include "sine_trial.h"
+#include "sinprobe/sine_trial.h"
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
 
-#include "m_sin.h"
-#include "x_sincos.h"
+#include "sinprobe/m_sin.h"
+#include "sinprobe/x_sincos.h"
 
 static_assert(std::bit_cast<uint64_t>(reference_turn) == 0x417000000E4DB24C);
 

@@ -1,11 +1,11 @@
-#include "x_sincos.h"
+#include "sinprobe/x_sincos.h"
 
 #include <bit>
 #include <cstdint>
 
-#include "angle_fold.h"
-#include "scaling.h"
-#include "sine_series.h"
+#include "simulate/angle_fold.h"
+#include "simulate/scaling.h"
+#include "sinprobe/sine_series.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The assemble program on real files in a temporary directory.
 #include <gtest/gtest.h>
 
-#include "run_program.h"
+#include "testing/run_program.h"
 
 namespace {
 

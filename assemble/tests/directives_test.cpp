@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "assembler.h"
-#include "run_program.h"
+#include "assemble/assembler.h"
+#include "testing/run_program.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Every kind of error names its line; all errors of a source are reported.
 #include <gtest/gtest.h>
 
-#include "assembler.h"
+#include "assemble/assembler.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "run_program.h"
+#include "testing/run_program.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // op 31..28, rs 27..22, rt/cimm 21..16, rd 15..10, imm 15..0, fnct 7..2.
 #include <gtest/gtest.h>
 
-#include "assembler.h"
+#include "assemble/assembler.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "disassembler.h"
+#include "disasm/disassembler.h"
 
 #include <gtest/gtest.h>
 

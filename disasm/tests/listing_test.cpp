@@ -1,8 +1,8 @@
-#include "listing.h"
+#include "disasm/listing.h"
 
 #include <gtest/gtest.h>
 
-#include "run_program.h"
+#include "testing/run_program.h"
 
 namespace {
 

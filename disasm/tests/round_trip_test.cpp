@@ -4,9 +4,9 @@
 
 #include <random>
 
-#include "assembler.h"
-#include "disassembler.h"
-#include "instruction_set.h"
+#include "assemble/assembler.h"
+#include "disasm/disassembler.h"
+#include "isa/instruction_set.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "stand_in.h"
+#include "fpucheck/tests/stand_in.h"
 
 namespace {
 

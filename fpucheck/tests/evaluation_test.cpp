@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "evaluation.h"
+#include "fpucheck/evaluation.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 
-#include "stand_in.h"
+#include "fpucheck/tests/stand_in.h"
 
 namespace {
 

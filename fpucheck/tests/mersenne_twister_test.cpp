@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <random>
 
-#include "mersenne_twister.h"
-#include "operands.h"
+#include "fpucheck/mersenne_twister.h"
+#include "fpucheck/operands.h"
 
 namespace {
 

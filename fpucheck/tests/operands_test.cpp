@@ -1,7 +1,7 @@
 // The rule that turns a random word into an operand.
 #include <gtest/gtest.h>
 
-#include "operands.h"
+#include "fpucheck/operands.h"
 
 namespace {
 

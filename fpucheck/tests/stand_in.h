@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <string>
 
-#include "evaluation.h"
-#include "report.h"
-#include "run_program.h"
+#include "fpucheck/evaluation.h"
+#include "fpucheck/report.h"
+#include "testing/run_program.h"
 
 const std::string title = std::string(report_title) + "\n";
 

@@ -7,10 +7,10 @@
 #include <random>
 #include <sstream>
 
-#include "evaluation.h"
-#include "float_unit.h"
-#include "report.h"
-#include "run_program.h"
+#include "fpucheck/evaluation.h"
+#include "simulate/float_unit.h"
+#include "fpucheck/report.h"
+#include "testing/run_program.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <random>
 
-#include "word_conversion.h"
+#include "fpucheck/word_conversion.h"
 
 namespace {
 

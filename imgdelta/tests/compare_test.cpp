@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "compare.h"
+#include "imgdelta/compare.h"
 
 TEST(Compare, WritesThePictureThenTheSummary) {
     const ppm first(2, 1, {{0, 0, 0}, {10, 20, 30}});

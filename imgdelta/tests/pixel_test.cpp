@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pixel.h"
+#include "imgdelta/pixel.h"
 
 TEST(Pixel, MaxErrorIsTheLargestChannelDifference) {
     EXPECT_EQ(max_error({10, 20, 30}, {12, 15, 30}), 5);

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ppm.h"
-#include "run_program.h"
+#include "imgdelta/ppm.h"
+#include "testing/run_program.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "viewers.h"
+#include "imgdelta/viewers.h"
 
 TEST(Viewers, RenderPixelPairs) {
     const normal_viewer normal;

@@ -5,10 +5,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "formats.h"
-#include "scene.h"
-#include "scene_input.h"
-#include "scene_output.h"
+#include "scenepack/formats.h"
+#include "scenepack/scene.h"
+#include "scenepack/scene_input.h"
+#include "scenepack/scene_output.h"
 
 namespace {
 

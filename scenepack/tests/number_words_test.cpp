@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "formats.h"
-#include "number_words.h"
-#include "scene_output.h"
+#include "scenepack/formats.h"
+#include "scenepack/number_words.h"
+#include "scenepack/scene_output.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "run_program.h"
-#include "hex_lines.h"
+#include "testing/run_program.h"
+#include "scenepack/tests/hex_lines.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "assembler.h"
-#include "machine.h"
+#include "assemble/assembler.h"
+#include "simulate/machine.h"
 
 // The words of `source`; any assembly error fails the calling test.
 inline std::vector<uint32_t> assembled_words(std::string_view source) {

@@ -7,11 +7,11 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "encoding.h"
-#include "machine.h"
-#include "write_file.h"
-#include "assembled.h"
-#include "run_program.h"
+#include "isa/encoding.h"
+#include "simulate/machine.h"
+#include "simulate/write_file.h"
+#include "simulate/tests/assembled.h"
+#include "testing/run_program.h"
 
 namespace {
 

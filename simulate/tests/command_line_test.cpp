@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "encoding.h"
-#include "run_program.h"
+#include "isa/encoding.h"
+#include "testing/run_program.h"
 
 namespace {
 

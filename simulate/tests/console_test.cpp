@@ -1,9 +1,9 @@
 // The step-mode console, byte for byte, through the real binary.
 #include <gtest/gtest.h>
 
-#include "encoding.h"
-#include "assembled.h"
-#include "run_program.h"
+#include "isa/encoding.h"
+#include "simulate/tests/assembled.h"
+#include "testing/run_program.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "cordic.h"
+#include "simulate/cordic.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "transcendental_testing.h"
+#include "simulate/tests/transcendental_testing.h"
 
 namespace {
 

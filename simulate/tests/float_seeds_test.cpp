@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "float_seeds.h"
+#include "simulate/float_seeds.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include <vector>
 
-#include "encoding.h"
-#include "float_test_words.h"
-#include "float_unit.h"
-#include "run_program.h"
+#include "isa/encoding.h"
+#include "simulate/tests/float_test_words.h"
+#include "simulate/float_unit.h"
+#include "testing/run_program.h"
 
 namespace {
 

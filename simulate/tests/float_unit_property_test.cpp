@@ -1,8 +1,8 @@
 // Properties of the unit over a few million operand words of every kind.
 #include <gtest/gtest.h>
 
-#include "float_test_words.h"
-#include "float_unit.h"
+#include "simulate/tests/float_test_words.h"
+#include "simulate/float_unit.h"
 
 namespace {
 constexpr int pair_count = 3'000'000;

@@ -3,8 +3,8 @@
 // zeros and exponent-0 operands.
 #include <gtest/gtest.h>
 
-#include "float_test_words.h"
-#include "float_unit.h"
+#include "simulate/tests/float_test_words.h"
+#include "simulate/float_unit.h"
 
 namespace {
 

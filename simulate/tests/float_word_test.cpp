@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "float_test_words.h"
-#include "float_word.h"
+#include "simulate/tests/float_test_words.h"
+#include "simulate/float_word.h"
 
 TEST(FloatUnpack, MakesTheHiddenOneExplicitOnlyForANonzeroExponent) {
     struct {

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "assembled.h"
-#include "run_program.h"
+#include "simulate/tests/assembled.h"
+#include "testing/run_program.h"
 
 namespace {
 

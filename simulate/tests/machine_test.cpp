@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "encoding.h"
-#include "machine.h"
-#include "statistics.h"
+#include "isa/encoding.h"
+#include "simulate/machine.h"
+#include "simulate/statistics.h"
 
 namespace {
 

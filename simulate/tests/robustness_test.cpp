@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "assembled.h"
-#include "encoding.h"
-#include "run_program.h"
+#include "simulate/tests/assembled.h"
+#include "isa/encoding.h"
+#include "testing/run_program.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The statistics table and the two cache models.
 #include <gtest/gtest.h>
 
-#include "assembled.h"
-#include "encoding.h"
-#include "machine.h"
-#include "run_program.h"
-#include "statistics.h"
+#include "simulate/tests/assembled.h"
+#include "isa/encoding.h"
+#include "simulate/machine.h"
+#include "testing/run_program.h"
+#include "simulate/statistics.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "encoding.h"
-#include "run_program.h"
-#include "transcendental.h"
-#include "transcendental_testing.h"
+#include "isa/encoding.h"
+#include "testing/run_program.h"
+#include "simulate/transcendental.h"
+#include "simulate/tests/transcendental_testing.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "transcendental.h"
+#include "simulate/transcendental.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <numbers>
 
-#include "machine.h"
-#include "transcendental_testing.h"
+#include "simulate/machine.h"
+#include "simulate/tests/transcendental_testing.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "cordic.h"
-#include "host_float.h"
+#include "simulate/cordic.h"
+#include "simulate/host_float.h"
 
 // The tests start like the simulator does: the host floating-point setting
 // first, then the CORDIC tables.

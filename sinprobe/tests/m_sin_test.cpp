@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "m_sin.h"
+#include "sinprobe/m_sin.h"
 
 namespace {
 

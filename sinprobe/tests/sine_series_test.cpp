@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "angle_fold.h"
-#include "sine_series.h"
+#include "simulate/angle_fold.h"
+#include "sinprobe/sine_series.h"
 
 namespace {
 

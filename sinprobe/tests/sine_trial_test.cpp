@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "randfloat.h"
-#include "sine_trial.h"
+#include "sinprobe/randfloat.h"
+#include "sinprobe/sine_trial.h"
 
 namespace {
 

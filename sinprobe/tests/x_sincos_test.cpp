@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "angle_fold.h"
-#include "sine_series.h"
-#include "x_sincos.h"
+#include "simulate/angle_fold.h"
+#include "sinprobe/sine_series.h"
+#include "sinprobe/x_sincos.h"
 
 namespace {
 
