@@ -7,7 +7,7 @@ SMOKE_SECONDS ?= 5
 JOBS       ?= $(shell nproc)
 MAKEFLAGS  += --no-print-directory
 
-.PHONY: all test demo bench fuzz fuzzers clean
+.PHONY: all test demo bench fuzz fuzzers format check-format clean
 
 all:
 	@tools/check-deps.sh build
@@ -51,6 +51,19 @@ fuzzers:
 	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
 	  -DSANITIZE=ON -DFUZZ=ON >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+
+# The house style (.clang-format) over every C++ source and header.
+cxx_sources = $(shell find . -path './build*' -prune -o -path './.git' -prune -o \
+                -type f \( -name '*.cpp' -o -name '*.h' \) -print | sort)
+
+format:
+	@tools/check-deps.sh format
+	@clang-format -i $(cxx_sources)
+
+# Fails, naming each file and line, where a source differs from the style.
+check-format:
+	@tools/check-deps.sh format
+	@clang-format --dry-run -Werror $(cxx_sources)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Checks that the Debian packages a make target needs are installed, and names
-# each one that is missing. Usage: check-deps.sh build|test|bench|fuzz
+# each one that is missing. Usage: check-deps.sh build|test|bench|fuzz|format
 missing=""
 need() {  # need PACKAGE TEST...
     package=$1; shift
@@ -8,6 +8,8 @@ need() {  # need PACKAGE TEST...
 }
 has_command() { command -v "$1"; }
 has_file() { test -e "$1"; }
+# The style is clang-format 14's: another version formats some lines otherwise.
+has_clang_format_14() { clang-format --version | grep -q 'version 14\.'; }
 # libFuzzer's runtime, under the directory of clang 14's exact version.
 has_fuzzer_runtime() { ls /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a; }
 need_fuzzer() {
@@ -27,6 +29,8 @@ case "$1" in
         need valgrind has_command valgrind ;;
     fuzz)
         need_fuzzer ;;
+    format)
+        need clang-format has_clang_format_14 ;;
 esac
 if [ -n "$missing" ]; then
     echo "missing Debian packages:$missing" >&2

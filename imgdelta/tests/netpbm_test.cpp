@@ -37,6 +37,7 @@ protected:
 }  // namespace
 
 TEST_F(WithNetpbm, DifferencePicturesOfNetpbmPicturesAreValid) {
+    // clang-format off
     const struct {
         const char* option;
         const char* second;    // colour of the second picture; the first is 10 20 30
@@ -50,6 +51,7 @@ TEST_F(WithNetpbm, DifferencePicturesOfNetpbmPicturesAreValid) {
         {"-c", "rgb:0d/14/1a", "red", "4"},
         {"-v", "rgb:0a/14/1f", "black", "1"},
     };
+    // clang-format on
     make_picture("first.ppm", "rgb:0a/14/1e");
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.option) + " against " + c.second);

@@ -38,6 +38,7 @@ void expect_items(item_value (*item)(std::string_view), std::initializer_list<wo
 
 }  // namespace
 
+// clang-format off
 TEST(IntegerItem, TakesWholeDecimalWordsOfThirtyTwoBits) {
     expect_items(integer_item, {
         {"0", none, 0}, {"-0", none, 0}, {"+7", none, 7}, {"007", none, 7},
@@ -71,6 +72,7 @@ TEST(FloatItem, TakesWholeFiniteDecimalAndHexWordsOfSingleRange) {
         {"0x-1", not_a_number, 0}, {"+-1", not_a_number, 0}, {"-", not_a_number, 0}, {"", not_a_number, 0},
     });
 }
+// clang-format on
 
 // Every number word the C library's strtof takes whole gives its result, or
 // a range fault where strtof overflows or underflows to zero.

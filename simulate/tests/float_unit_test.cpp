@@ -27,6 +27,7 @@ void expect_unary(const char* name, uint32_t (*op)(uint32_t), std::initializer_l
 
 }  // namespace
 
+// clang-format off
 TEST(FloatAdd, Examples) {
     expect_binary("FADD", float_add, {
         {0x40000000, 0x40000000, 0x40800000},  // 1 + 1
@@ -139,3 +140,4 @@ TEST(FloatSqrt, Examples) {
         {0x00000001, 0x00000000},
     });
 }
+// clang-format on

@@ -36,6 +36,7 @@ TEST_F(pow_2_test, AddsToTheSignAndExponentFieldOnly) {
 }
 
 TEST_F(sub_2pi_test, TakesOffWholeTurnsFromFourOnward) {
+    // clang-format off
     struct {
         uint32_t x;
         uint32_t expected;
@@ -48,6 +49,7 @@ TEST_F(sub_2pi_test, TakesOffWholeTurnsFromFourOnward) {
         {0xC0A00000, 0xC13487EE},  // -5: the sign is ignored, a turn still subtracted
         {0x7F7FFFFF, 0x7E5BC090},  // largest: 2x overflows, its exponent field is still right
     };
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(bits(sub_2pi(from_bits(c.x))), c.expected) << std::hex << c.x;
     EXPECT_TRUE(std::isnan(sub_2pi(NAN)));

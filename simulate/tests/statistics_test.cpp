@@ -18,6 +18,7 @@ TEST(StatisticsTable, OneInstructionImageByteForByte) {
     dir.write("in.bin", "");
     program_result r = run_program(program_path("simulate"), {"image.bin", "in.bin", "out.bin"}, "", dir.path());
     const std::string blank(32, ' ');
+    // clang-format off
     const std::string expected =
         "ADDI  :                      0  ADD   :                      0  \n"
         "CALC  :                      0  SIN   :                      0  \n"
@@ -48,6 +49,7 @@ TEST(StatisticsTable, OneInstructionImageByteForByte) {
         "FERR  :                      0  \n"
         "PFERR :                      0  \n"
         "LERR  :                      0  \n";
+    // clang-format on
     EXPECT_EQ(r.out, expected);
     EXPECT_EQ(r.status, 0);
 }
