@@ -25,7 +25,8 @@ std::vector<uint32_t> code_words(std::string_view image, bool has_prefix) {
 
 std::string listing_line(int64_t address, uint32_t word, bool at_pc) {
     char head[32];
-    std::snprintf(head, sizeof head, "%s%7lld  %08X  ", at_pc ? "=> " : "   ", static_cast<long long>(address), word);
+    std::snprintf(head, sizeof head, "%s%7lld  %08X  ", at_pc ? "=> " : "   ",
+                  static_cast<long long>(address), word);
     return head + disassemble(word, address) + "\n";
 }
 

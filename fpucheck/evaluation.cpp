@@ -1,7 +1,7 @@
 #include "fpucheck/evaluation.h"
 
-#include "fpucheck/word_conversion.h"
 #include "fpucheck/report.h"
+#include "fpucheck/word_conversion.h"
 
 namespace {
 

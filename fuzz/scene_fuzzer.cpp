@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/scene_finish.h"
 #include "scenepack/finish.h"
 #include "scenepack/formats.h"
 #include "scenepack/scene.h"
-#include "fuzz/scene_finish.h"
 #include "scenepack/scene_input.h"
 #include "scenepack/scene_output.h"
 #include "scenepack/tests/hex_lines.h"
@@ -63,6 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     text.insert(text.end(), data, data + size);
     const conversion raw = convert(text, B);
     const conversion hex = convert(text, H);
-    if (raw.output.size() % 4 != 0 || raw.fault != hex.fault || hex.output != hex_lines(raw.output)) std::abort();
+    if (raw.output.size() % 4 != 0 || raw.fault != hex.fault || hex.output != hex_lines(raw.output))
+        std::abort();
     return 0;
 }

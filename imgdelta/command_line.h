@@ -9,7 +9,7 @@
 
 struct invocation {
     std::unique_ptr<diff_viewer> viewer;
-    const char* first;   // file names, as given
+    const char* first;  // file names, as given
     const char* second;
 };
 

@@ -50,6 +50,7 @@ bool text_tokens::number(int& value) {
 }
 
 bool text_tokens::header_number(int& value) {
-    for (skip_space(); peek() == '#'; skip_space()) in_.take_while([](char c) { return c != '\n' && c != '\0'; });
+    for (skip_space(); peek() == '#'; skip_space())
+        in_.take_while([](char c) { return c != '\n' && c != '\0'; });
     return number(value);
 }

@@ -94,15 +94,18 @@ int32_t process(const char* out, const char* in) {
     bool is_float = in == F;
     if (word.size() > longest_word) stop_at_word(word, "is too long to be a number");
     item_value item = is_float ? float_item(word) : integer_item(word);
-    if (item.fault == word_fault::not_a_number) stop_at_word(word, is_float ? "is not a float" : "is not an integer");
+    if (item.fault == word_fault::not_a_number)
+        stop_at_word(word, is_float ? "is not a float" : "is not an integer");
     if (item.fault == word_fault::out_of_range)
-        stop_at_word(word, is_float ? "is outside the single-precision range" : "is outside the 32-bit integer range");
+        stop_at_word(
+            word, is_float ? "is outside the single-precision range" : "is outside the 32-bit integer range");
     write_word(out, item.bits);
     return static_cast<int32_t>(item.bits);
 }
 
 void check_scene_end() {
     std::string_view word = next_word();
-    if (!word.empty()) finish("line " + std::to_string(word_line()) + ": " + quoted(word) + " follows the end of the scene");
+    if (!word.empty())
+        finish("line " + std::to_string(word_line()) + ": " + quoted(word) + " follows the end of the scene");
     if (input_error() != 0) finish(std::string("standard input: ") + std::strerror(input_error()));
 }

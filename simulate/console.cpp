@@ -50,7 +50,7 @@ void run_step_command() {
     std::sprintf(bytes + image_length, "-d -b %ld", static_cast<long>(pc));
     const char* command = bytes + image_length - prefix_bytes;
     if (*command == '\0') return;  // an empty command: no shell to start
-    flush_console();                // what the command prints must follow our own output
+    flush_console();               // what the command prints must follow our own output
     [[maybe_unused]] int ignored_status = run_shell_command(command);
 }
 

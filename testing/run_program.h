@@ -22,10 +22,8 @@ std::string program_path(const std::string& name);
 // standard input and waits for it. Everything the program writes is kept.
 // The program starts with the default dispositions of SIGPIPE, SIGINT,
 // SIGTERM and SIGHUP, as from an interactive shell.
-program_result run_program(const std::string& program,
-                           const std::vector<std::string>& args,
-                           const std::string& input = "",
-                           const std::filesystem::path& dir = ".");
+program_result run_program(const std::string& program, const std::vector<std::string>& args,
+                           const std::string& input = "", const std::filesystem::path& dir = ".");
 
 // A program left running while the test talks to it, for signals and pipes:
 // its standard input and output are pipes that the test writes and reads

@@ -1,10 +1,10 @@
 // The error of one pair, the record rule and the report block.
+#include "fpucheck/evaluation.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
-
-#include "fpucheck/evaluation.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include <sstream>
-#include <stdexcept>
+#include "imgdelta/compare.h"
 
 #include <gtest/gtest.h>
 
-#include "imgdelta/compare.h"
+#include <sstream>
+#include <stdexcept>
 
 TEST(Compare, WritesThePictureThenTheSummary) {
     const ppm first(2, 1, {{0, 0, 0}, {10, 20, 30}});

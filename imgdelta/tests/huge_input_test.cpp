@@ -1,12 +1,12 @@
 // imgdelta on endless streams and on files far larger than memory, run
 // under an address-space limit: it reads what the header announces and no
 // more, and a picture that cannot fit is an error, never an abort.
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "testing/run_program.h"
 
@@ -71,8 +71,10 @@ TEST_F(ImgdeltaHugeInput, EndlessStreamsAndSparseFiles) {
         {"{ echo P3 100 100 255; yes 7; } | \"$0\" /dev/stdin sevens.ppm", same_picture, same_summary, 0},
         {"yes 1 | \"$0\" /dev/stdin sevens.ppm", "", "error: ppm header error\n", 1},
         // Beyond the machine's memory, and beyond the limit alone.
-        {"{ echo P3 100000 100000 255; yes 7; } | \"$0\" /dev/stdin sevens.ppm", "", "error: picture too large\n", 1},
-        {"{ echo P3 20000 20000 255; yes 7; } | \"$0\" /dev/stdin sevens.ppm", "", "error: picture too large\n", 1},
+        {"{ echo P3 100000 100000 255; yes 7; } | \"$0\" /dev/stdin sevens.ppm", "",
+         "error: picture too large\n", 1},
+        {"{ echo P3 20000 20000 255; yes 7; } | \"$0\" /dev/stdin sevens.ppm", "",
+         "error: picture too large\n", 1},
         {"\"$0\" zeros.ppm sevens.ppm", "", "error: ppm header error\n", 1},
         {"\"$0\" sevens_then_hole.ppm sevens.ppm", same_picture, same_summary, 0},
         {"\"$0\" huge_header.ppm sevens.ppm", "", "error: picture too large\n", 1},

@@ -1,8 +1,8 @@
 // Pictures written by netpbm are read, and the difference pictures that
 // imgdelta writes are accepted by netpbm.
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "testing/run_program.h"
 
@@ -26,8 +26,7 @@ protected:
 
     // A plain picture of one colour, as netpbm writes it.
     void make_picture(const std::string& name, const std::string& colour) {
-        const program_result made =
-            shell("ppmmake " + colour + " 40 3 | pnmtoplainpnm > " + name);
+        const program_result made = shell("ppmmake " + colour + " 40 3 | pnmtoplainpnm > " + name);
         ASSERT_EQ(made.status, 0) << made.err;
     }
 
@@ -58,19 +57,18 @@ TEST_F(WithNetpbm, DifferencePicturesOfNetpbmPicturesAreValid) {
         make_picture("second.ppm", c.second);
         make_picture("expected.ppm", c.expected);
 
-        const program_result run = shell(std::string("\"$0\" ") + c.option +
-                                         " first.ppm second.ppm > difference.ppm");
+        const program_result run =
+            shell(std::string("\"$0\" ") + c.option + " first.ppm second.ppm > difference.ppm");
         ASSERT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(run.err, std::string("different pixels: 120/120\nmaximum absolute error: ") +
-                               c.max_error + "\n");
+        EXPECT_EQ(run.err,
+                  std::string("different pixels: 120/120\nmaximum absolute error: ") + c.max_error + "\n");
 
         const program_result header = shell("pamfile difference.ppm");
         EXPECT_EQ(header.out, "difference.ppm:\tPPM plain, 40 by 3  maxval 255\n");
         const program_result png = shell("pnmtopng difference.ppm > difference.png");
         EXPECT_EQ(png.status, 0) << png.err;
         // netpbm reads back the colours that imgdelta meant.
-        const program_result same =
-            shell("pnmtoplainpnm difference.ppm | cmp -s - expected.ppm");
+        const program_result same = shell("pnmtoplainpnm difference.ppm | cmp -s - expected.ppm");
         EXPECT_EQ(same.status, 0);
     }
 }

@@ -1,9 +1,9 @@
 // Conversion speed on a scene of a million objects, read from a file and
 // written to /dev/null, in both output modes.
+#include <benchmark/benchmark.h>
+
 #include <cstdio>
 #include <random>
-
-#include <benchmark/benchmark.h>
 
 #include "scenepack/formats.h"
 #include "scenepack/scene.h"

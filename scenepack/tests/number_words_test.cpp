@@ -1,4 +1,8 @@
 // The conversion of one word into an item, and the text of one output word.
+#include "scenepack/number_words.h"
+
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -7,10 +11,7 @@
 #include <random>
 #include <string>
 
-#include <gtest/gtest.h>
-
 #include "scenepack/formats.h"
-#include "scenepack/number_words.h"
 #include "scenepack/scene_output.h"
 
 namespace {
@@ -90,7 +91,8 @@ TEST(FloatItem, AgreesWithStrtofOnRandomWords) {
         for (int i = 0; i < before; ++i) word += digits[pick(hex ? 22 : 10)];
         if (after >= 0) word += '.';
         for (int i = 0; i < after; ++i) word += digits[pick(hex ? 22 : 10)];
-        if (pick(2) == 0) word += (hex ? "p" : "e") + std::to_string(pick(hex ? 360 : 110) - (hex ? 200 : 60));
+        if (pick(2) == 0)
+            word += (hex ? "p" : "e") + std::to_string(pick(hex ? 360 : 110) - (hex ? 200 : 60));
 
         char* end;
         errno = 0;

@@ -37,8 +37,8 @@ TEST(CommandLine, UnopenableInputLeavesWriteFileUntouched) {
     dir.write("image.bin", words_to_bytes({jal_to_itself}));
     dir.write("in.bin", "");
     dir.write("out.bin", "keep me");
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"missing.bin", "in.bin", "out.bin"}, {"image.bin", "missing.bin", "out.bin"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"missing.bin", "in.bin", "out.bin"},
+                                                 {"image.bin", "missing.bin", "out.bin"}}) {
         program_result r = simulate(dir, args);
         EXPECT_EQ(r.out, usage_line);
         EXPECT_EQ(r.status, 1);
@@ -102,7 +102,8 @@ TEST(CommandLine, WriteFileThatIsAnInputIsRefused) {
         EXPECT_EQ(dir.read("data.txt"), "data");
     }
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"image.bin", "/dev/null", "/dev/null"}, {"image.bin", "image.bin", "out.bin"}}) {
+         {std::vector<std::string>{"image.bin", "/dev/null", "/dev/null"},
+          {"image.bin", "image.bin", "out.bin"}}) {
         program_result r = simulate(dir, args);
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(r.status, 0);

@@ -58,8 +58,8 @@ std::string registers_and_prompt(uint32_t r2, uint32_t r0) {
                       values[0], j + 16, values[1], j + 32, values[2], j + 48, values[3]);
         text += line;
     }
-    return text + separator + "\npress 'c' to continue step-mode, 'b' to break, 'a' to abort.\n" +
-           separator + "\n";
+    return text + separator + "\npress 'c' to continue step-mode, 'b' to break, 'a' to abort.\n" + separator +
+           "\n";
 }
 
 std::string stop(int pc, uint32_t word, const std::string& message, uint32_t r2, uint32_t r0 = 0) {
@@ -92,8 +92,8 @@ TEST(Console, StopAtGetPrintsExactlyThisAndAbortEndsWithoutStatistics) {
         "r13: 00000000  r29: 00000000  r45: 00000000  r61: 00000000  \n"
         "r14: 00000000  r30: 00000000  r46: 00000000  r62: 00000000  \n"
         "r15: 00000000  r31: 00000000  r47: 00000000  r63: 00000000  \n" +
-        separator + "\n" + "press 'c' to continue step-mode, 'b' to break, 'a' to abort.\n" +
-        separator + "\n";
+        separator + "\n" + "press 'c' to continue step-mode, 'b' to break, 'a' to abort.\n" + separator +
+        "\n";
     EXPECT_EQ(r.out, expected);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
@@ -113,10 +113,14 @@ TEST(Console, AnswerSequences) {
         {"x b", first + stop(9, addi(2, 2, 1), usb, 1), true},
         {"A b", first + stop(9, addi(2, 2, 1), usb, 1), true},
         // stepping onto the instruction that ends the run stops once more after it
-        {"c c c c b", first + stop(9, addi(2, 2, 1), "", 1) + stop(10, addi(2, 2, 1), "", 2) +
-                          stop(11, addi(2, 2, 1), "", 3) + stop(11, jal_end, "", 3, 12), true},
-        {"c c c c a", first + stop(9, addi(2, 2, 1), "", 1) + stop(10, addi(2, 2, 1), "", 2) +
-                          stop(11, addi(2, 2, 1), "", 3) + stop(11, jal_end, "", 3, 12), false},
+        {"c c c c b",
+         first + stop(9, addi(2, 2, 1), "", 1) + stop(10, addi(2, 2, 1), "", 2) +
+             stop(11, addi(2, 2, 1), "", 3) + stop(11, jal_end, "", 3, 12),
+         true},
+        {"c c c c a",
+         first + stop(9, addi(2, 2, 1), "", 1) + stop(10, addi(2, 2, 1), "", 2) +
+             stop(11, addi(2, 2, 1), "", 3) + stop(11, jal_end, "", 3, 12),
+         false},
         // standard input at its end counts as 'a'
         {"", first, false},
         {"c", first + stop(9, addi(2, 2, 1), "", 1), false},
@@ -147,9 +151,13 @@ TEST(Console, StepCommandOutputAppearsBetweenTheSeparators) {
     temp_dir dir;
     dir.write("image.bin", with_prefix({nop, get_r1, jal_end}, "echo listing for"));
     dir.write("in.bin", "");
-    program_result r = run_program(program_path("simulate"), {"image.bin", "in.bin", "out.bin"}, "a", dir.path());
+    program_result r =
+        run_program(program_path("simulate"), {"image.bin", "in.bin", "out.bin"}, "a", dir.path());
     EXPECT_EQ(r.out.rfind("pc : 2, inst : 0x10000470\n" + usb + separator + "\nlisting for -d -b 2\n" +
-                          separator + "\nr0 : ", 0), 0u) << r.out;
+                              separator + "\nr0 : ",
+                          0),
+              0u)
+        << r.out;
 }
 
 TEST(Console, ZeroByteInThePrefixEndsTheCommand) {
@@ -160,15 +168,18 @@ TEST(Console, ZeroByteInThePrefixEndsTheCommand) {
         GET r1
 end:    JAL r0, end
         .prefix "echo listing for"
-)", true));
+)",
+                                           true));
     dir.write("in.bin", "");
-    program_result r = run_program(program_path("simulate"), {"image.bin", "in.bin", "out.bin"}, "a", dir.path());
+    program_result r =
+        run_program(program_path("simulate"), {"image.bin", "in.bin", "out.bin"}, "a", dir.path());
     EXPECT_NE(r.out.find(separator + "\nlisting for\n" + separator), std::string::npos) << r.out;
 }
 
 TEST(Console, ShortImageRunsNoCommand) {
     program_result r = run_image({nop, get_r1, jal_end}, "a");
-    EXPECT_EQ(r.out.rfind("pc : 2, inst : 0x10000470\n" + usb + separator + "\n" + separator + "\nr0 : ", 0), 0u);
+    EXPECT_EQ(r.out.rfind("pc : 2, inst : 0x10000470\n" + usb + separator + "\n" + separator + "\nr0 : ", 0),
+              0u);
 }
 
 // A 1,024-byte image: the arguments land in bytes 1,024 on, right after the
@@ -185,9 +196,11 @@ TEST(Console, AppendedArgumentsAreWrittenRightAfterTheImage) {
     temp_dir dir;
     dir.write("image.bin", image);
     dir.write("in.bin", "");
-    program_result r = run_program(program_path("simulate"), {"image.bin", "in.bin", "out.bin"}, "b a", dir.path());
+    program_result r =
+        run_program(program_path("simulate"), {"image.bin", "in.bin", "out.bin"}, "b a", dir.path());
     EXPECT_NE(r.out.find(separator + "\n-d -b 8\n" + separator), std::string::npos);
-    EXPECT_NE(r.out.find("Message: Undefined function detected\n" + separator + "\n-d -b 11\n"), std::string::npos);
+    EXPECT_NE(r.out.find("Message: Undefined function detected\n" + separator + "\n-d -b 11\n"),
+              std::string::npos);
     EXPECT_NE(r.out.find("r3 : 2D20642D"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("r4 : 00382062"), std::string::npos);
 }
@@ -201,9 +214,12 @@ TEST(Console, ImageEndingAtTheEndOfMemoryRunsNoCommand) {
     temp_dir dir;
     dir.write("image.bin", image);
     dir.write("in.bin", "");
-    program_result r = run_program(program_path("simulate"), {"image.bin", "in.bin", "out.bin"}, "b", dir.path());
-    EXPECT_EQ(r.out.rfind("pc : 1, inst : 0x10000014\nMessage: Undefined function detected\n" + separator + "\n" +
-                          separator + "\n", 0), 0u);
+    program_result r =
+        run_program(program_path("simulate"), {"image.bin", "in.bin", "out.bin"}, "b", dir.path());
+    EXPECT_EQ(r.out.rfind("pc : 1, inst : 0x10000014\nMessage: Undefined function detected\n" + separator +
+                              "\n" + separator + "\n",
+                          0),
+              0u);
 }
 
 // The last word of memory raises its own message and takes pc out of the

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "simulate/tests/float_test_words.h"
 #include "simulate/float_unit.h"
 #include "simulate/float_word.h"
+#include "simulate/tests/float_test_words.h"
 
 namespace {
 

@@ -1,17 +1,35 @@
 // Loading, the run loop and every integer, memory, branch and jump
 // instruction, run in-process on the global machine.
+#include "simulate/machine.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 
 #include "isa/encoding.h"
-#include "simulate/machine.h"
 #include "simulate/statistics.h"
 
 namespace {
 
-enum : unsigned { ADDI = 0, CALC = 1, LOAD = 2, STORE = 3, BEI = 4, BNEI, BLI, BGEI, BE, BNE, BL, BGE, FBL, FBLE, JAL, JR };
+enum : unsigned {
+    ADDI = 0,
+    CALC = 1,
+    LOAD = 2,
+    STORE = 3,
+    BEI = 4,
+    BNEI,
+    BLI,
+    BGEI,
+    BE,
+    BNE,
+    BL,
+    BGE,
+    FBL,
+    FBLE,
+    JAL,
+    JR
+};
 enum : unsigned { ADD = 0, SUB = 4, SLL = 8, SRR = 16, AND = 24, OR, XOR, XNOR };
 const uint32_t jal_end = encode_word(JAL, 0, 0, -1);
 
@@ -184,7 +202,9 @@ struct branch_case {
 
 TEST_F(Machine, ConditionalBranches) {
     auto reg_branch = [](unsigned op) { return encode_word(op, 1, 2, 5); };
-    auto const_branch = [](unsigned op, int32_t c) { return encode_word(op, 1, static_cast<unsigned>(c) & 63, 5); };
+    auto const_branch = [](unsigned op, int32_t c) {
+        return encode_word(op, 1, static_cast<unsigned>(c) & 63, 5);
+    };
     const branch_case cases[] = {
         {"BEI -32", const_branch(BEI, -32), static_cast<uint32_t>(-32), 0, true},
         {"BEI 31", const_branch(BEI, 31), 31, 0, true},
@@ -218,7 +238,8 @@ TEST_F(Machine, ConditionalBranches) {
 }
 
 TEST_F(Machine, FblAndFbleAreComplements) {
-    const uint32_t words[] = {0, 0x80000000, 0x3F800000, 0x40000000, 0xBF800000, 0xC0000000, 0x7FFFFFFF, 0xFFFFFFFF, 1, 0x80000001};
+    const uint32_t words[] = {0,          0x80000000, 0x3F800000, 0x40000000, 0xBF800000,
+                              0xC0000000, 0x7FFFFFFF, 0xFFFFFFFF, 1,          0x80000001};
     for (uint32_t a : words)
         for (uint32_t b : words) {
             reset_machine();

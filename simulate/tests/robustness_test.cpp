@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "simulate/tests/assembled.h"
 #include "isa/encoding.h"
+#include "simulate/tests/assembled.h"
 #include "testing/run_program.h"
 
 namespace {
@@ -22,7 +22,8 @@ const std::string usage_line = "Usage: simulate execute_file read_file write_fil
 const std::string stop_at_memory_end = "pc : 0, inst : 0xCCCCCCCC\nMessage: PC out of range detected\n";
 const std::string stop_at_get = "pc : 2, inst : 0x10000470\nMessage: USB exception detected\n";
 
-program_result simulate(const temp_dir& dir, const std::vector<std::string>& args, const std::string& answers) {
+program_result simulate(const temp_dir& dir, const std::vector<std::string>& args,
+                        const std::string& answers) {
     return run_program(program_path("simulate"), args, answers, dir.path());
 }
 
@@ -55,7 +56,8 @@ TEST(HostileInput, ImagesEndingAtTheEndOfMemory) {
     const struct {
         size_t bytes;
         bool runs_command;
-    } cases[] = {{(1u << 22) - 18, true}, {(1u << 22) - 17, false}, {1u << 22, false}, {(1u << 22) + 1, false}};
+    } cases[] = {
+        {(1u << 22) - 18, true}, {(1u << 22) - 17, false}, {1u << 22, false}, {(1u << 22) + 1, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes);
         std::string image = words_to_bytes({undefined_function, jal_end});
@@ -110,9 +112,9 @@ TEST(LostOutput, StandardOutputThatCannotBeWritten) {
     } cases[] = {{{jal_end}, ""}, {{encode_word(0, 0, 0, 0), get_r1, jal_end}, "a"}};
     for (const auto& c : cases) {
         dir.write("image.bin", words_to_bytes(c.image));
-        program_result r = run_program("/bin/sh", {"-c", "exec \"$0\" image.bin in.bin out.bin > /dev/full",
-                                                   program_path("simulate")},
-                                       c.answers, dir.path());
+        program_result r = run_program(
+            "/bin/sh", {"-c", "exec \"$0\" image.bin in.bin out.bin > /dev/full", program_path("simulate")},
+            c.answers, dir.path());
         EXPECT_EQ(r.err, "simulate: cannot write standard output: No space left on device\n");
         EXPECT_EQ(r.status, 1);
     }

@@ -50,8 +50,7 @@ TEST_F(sub_2pi_test, TakesOffWholeTurnsFromFourOnward) {
         {0x7F7FFFFF, 0x7E5BC090},  // largest: 2x overflows, its exponent field is still right
     };
     // clang-format on
-    for (const auto& c : cases)
-        EXPECT_EQ(bits(sub_2pi(from_bits(c.x))), c.expected) << std::hex << c.x;
+    for (const auto& c : cases) EXPECT_EQ(bits(sub_2pi(from_bits(c.x))), c.expected) << std::hex << c.x;
     EXPECT_TRUE(std::isnan(sub_2pi(NAN)));
 }
 

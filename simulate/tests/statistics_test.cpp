@@ -1,11 +1,12 @@
 // The statistics table and the two cache models.
+#include "simulate/statistics.h"
+
 #include <gtest/gtest.h>
 
-#include "simulate/tests/assembled.h"
 #include "isa/encoding.h"
 #include "simulate/machine.h"
+#include "simulate/tests/assembled.h"
 #include "testing/run_program.h"
-#include "simulate/statistics.h"
 
 namespace {
 
@@ -16,7 +17,8 @@ TEST(StatisticsTable, OneInstructionImageByteForByte) {
     temp_dir dir;
     dir.write("image.bin", words_to_bytes({0xE000FFFF}));
     dir.write("in.bin", "");
-    program_result r = run_program(program_path("simulate"), {"image.bin", "in.bin", "out.bin"}, "", dir.path());
+    program_result r =
+        run_program(program_path("simulate"), {"image.bin", "in.bin", "out.bin"}, "", dir.path());
     const std::string blank(32, ' ');
     // clang-format off
     const std::string expected =

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "isa/encoding.h"
-#include "testing/run_program.h"
-#include "simulate/transcendental.h"
 #include "simulate/tests/transcendental_testing.h"
+#include "simulate/transcendental.h"
+#include "testing/run_program.h"
 
 namespace {
 
@@ -63,7 +63,8 @@ TEST_F(transcendental_program_test, SimulatorGivesTheFunctionsWords) {
     temp_dir dir;
     dir.write("image.bin", words_to_bytes(transcendental_program(operands)));
     dir.write("in.bin", "");
-    const program_result r = run_program(program_path("simulate"), {"image.bin", "in.bin", "out.bin"}, "", dir.path());
+    const program_result r =
+        run_program(program_path("simulate"), {"image.bin", "in.bin", "out.bin"}, "", dir.path());
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(dir.read("out.bin"), words_to_bytes(expected));

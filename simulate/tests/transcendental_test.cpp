@@ -100,7 +100,7 @@ TEST_F(transcendental_test, ReadingIsHalvedInSinglePrecision) {
 TEST_F(transcendental_test, ResultIsDoubledAndRoundedOnce) {
     EXPECT_EQ(host_to_word(0.5), 0x3F800000u);
     EXPECT_EQ(host_to_word(-1.0), 0xC0000000u);
-    EXPECT_EQ(host_to_word(1.0 / 3), 0x3F2AAAABu);  // 2/3 rounded to nearest
+    EXPECT_EQ(host_to_word(1.0 / 3), 0x3F2AAAABu);        // 2/3 rounded to nearest
     EXPECT_EQ(host_to_word(0x1.000001p-1), 0x3F800000u);  // below half an ulp: down
     EXPECT_EQ(host_to_word(0x1.000003p-1), 0x3F800002u);  // a tie: to even
 }

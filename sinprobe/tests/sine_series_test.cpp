@@ -1,11 +1,12 @@
+#include "sinprobe/sine_series.h"
+
+#include <gtest/gtest.h>
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
 
-#include <gtest/gtest.h>
-
 #include "simulate/angle_fold.h"
-#include "sinprobe/sine_series.h"
 
 namespace {
 

@@ -1,12 +1,13 @@
+#include "sinprobe/sine_trial.h"
+
+#include <gtest/gtest.h>
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
-#include <gtest/gtest.h>
-
 #include "sinprobe/randfloat.h"
-#include "sinprobe/sine_trial.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "testing/run_program.h"
 
@@ -29,11 +29,11 @@ constexpr const char* line_format = "%d: %e: %e, %e, %e, %e, %e, %d, %d";
 // to the same text.
 probe_line parse(const std::string& line) {
     probe_line p{};
-    const int fields = std::sscanf(line.c_str(), "%d: %le: %le, %le, %le, %le, %le, %d, %d", &p.e, &p.x,
-                                   &p.a, &p.s, &p.m, &p.a_error, &p.m_error, &p.a_within, &p.m_within);
+    const int fields = std::sscanf(line.c_str(), "%d: %le: %le, %le, %le, %le, %le, %d, %d", &p.e, &p.x, &p.a,
+                                   &p.s, &p.m, &p.a_error, &p.m_error, &p.a_within, &p.m_within);
     char again[256];
-    std::snprintf(again, sizeof again, line_format, p.e, p.x, p.a, p.s, p.m, p.a_error, p.m_error,
-                  p.a_within, p.m_within);
+    std::snprintf(again, sizeof again, line_format, p.e, p.x, p.a, p.s, p.m, p.a_error, p.m_error, p.a_within,
+                  p.m_within);
     EXPECT_EQ(fields, 9) << line;
     EXPECT_EQ(again, line);
     EXPECT_TRUE(p.a_within == 0 || p.a_within == 1) << line;

@@ -1,13 +1,14 @@
+#include "sinprobe/x_sincos.h"
+
+#include <gtest/gtest.h>
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <random>
 
-#include <gtest/gtest.h>
-
 #include "simulate/angle_fold.h"
 #include "sinprobe/sine_series.h"
-#include "sinprobe/x_sincos.h"
 
 namespace {
 
