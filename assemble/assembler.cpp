@@ -4,7 +4,7 @@
 #include <map>
 #include <optional>
 
-#include "assemble/float_word.h"
+#include "assemble/decimal_to_float_word.h"
 #include "assemble/operand_text.h"
 #include "assemble/source_line.h"
 #include "isa/instruction_set.h"

@@ -1,4 +1,4 @@
-#include "assemble/float_word.h"
+#include "assemble/decimal_to_float_word.h"
 
 #include <algorithm>
 #include <vector>
