@@ -6,7 +6,7 @@
 #include "simulate/angle_fold.h"
 #include "sinprobe/sine_series.h"
 
-float m_sin(float x) {
+float sinprobe::m_sin(float x) {
     if (std::isinf(x)) return std::numeric_limits<float>::quiet_NaN();
     const folded_angle f = fold_for_sine(x);
     const float result = calc_sincos(f.angle, f.cosine ? 1 : 0);

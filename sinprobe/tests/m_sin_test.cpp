@@ -7,6 +7,8 @@
 
 namespace {
 
+using sinprobe::m_sin;
+
 // Up to 4 the only reduction is by the double 2 pi.
 TEST(m_sin, follows_library_up_to_four) {
     for (float x = -4.0f; x <= 4.0f; x += 1.0f / 128) EXPECT_NEAR(m_sin(x), std::sin(double{x}), 3e-7) << x;
