@@ -27,7 +27,7 @@ test:
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) fuzzers
-	fuzz/run.sh $(FUZZ_BUILD) $(SMOKE_SECONDS) smoke
+	fuzz/run_fuzzers.sh $(FUZZ_BUILD) $(SMOKE_SECONDS) smoke
 
 demo: all
 	@examples/demo.sh $(BUILD)
@@ -37,14 +37,14 @@ bench:
 	@tools/check-deps.sh bench
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
-	@bench/run.sh $(BUILD)
+	@bench/run_benchmarks.sh $(BUILD)
 
 # Every fuzz target for FUZZ_SECONDS, all at once; the corpus they collect
 # stays in $(FUZZ_BUILD)/fuzz for the next run.
 fuzz:
 	@tools/check-deps.sh fuzz
 	@$(MAKE) fuzzers
-	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	fuzz/run_fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # The fuzz targets: clang with libFuzzer, AddressSanitizer and UBSan.
 fuzzers:

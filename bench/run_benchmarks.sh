@@ -1,5 +1,5 @@
 #!/bin/sh
-# The simulator's benchmark suite. Usage: bench/run.sh BUILD_DIR
+# The simulator's benchmark suite. Usage: bench/run_benchmarks.sh BUILD_DIR
 #
 # For each benchmark program: the simulated instructions (TOTAL of the
 # statistics table), the host instructions per simulated instruction counted

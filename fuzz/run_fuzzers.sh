@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs every fuzz target of BUILD_DIR (configured with FUZZ=ON) for SECONDS,
 # all at the same time, and reports each one's runs and findings.
-# Usage: run.sh BUILD_DIR SECONDS [smoke]
+# Usage: run_fuzzers.sh BUILD_DIR SECONDS [smoke]
 #
 # A normal run starts from the seed corpus in fuzz/corpus/<name> and from
 # what earlier runs collected in BUILD_DIR/fuzz/corpus/<name>, and adds what
