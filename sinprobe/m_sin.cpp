@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "simulate/angle_fold.h"
+#include "simulate/transcendental/angle_fold.h"
 #include "sinprobe/sine_series.h"
 
 float sinprobe::m_sin(float x) {

@@ -3,8 +3,8 @@
 #include <bit>
 #include <cstdint>
 
-#include "simulate/angle_fold.h"
-#include "simulate/scaling.h"
+#include "simulate/transcendental/angle_fold.h"
+#include "simulate/transcendental/scaling.h"
 #include "sinprobe/sine_series.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "fpucheck/tests/stand_in.h"
-#include "simulate/float_unit.h"
+#include "simulate/fpu/float_unit.h"
 
 namespace {
 

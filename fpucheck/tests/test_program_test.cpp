@@ -9,7 +9,7 @@
 
 #include "fpucheck/evaluation.h"
 #include "fpucheck/report.h"
-#include "simulate/float_unit.h"
+#include "simulate/fpu/float_unit.h"
 #include "testing/run_program.h"
 
 namespace {

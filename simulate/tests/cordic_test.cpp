@@ -1,4 +1,4 @@
-#include "simulate/cordic.h"
+#include "simulate/transcendental/cordic.h"
 
 #include <gtest/gtest.h>
 

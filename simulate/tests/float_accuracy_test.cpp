@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "simulate/float_unit.h"
-#include "simulate/float_word.h"
+#include "simulate/fpu/float_unit.h"
+#include "simulate/fpu/float_word.h"
 #include "simulate/tests/float_test_words.h"
 
 namespace {

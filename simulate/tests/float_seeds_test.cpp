@@ -1,6 +1,6 @@
 // The seed tables of FINV and FSQRT, built at compile time, against their
 // known rows and against evaluation at run time.
-#include "simulate/float_seeds.h"
+#include "simulate/fpu/float_seeds.h"
 
 #include <gtest/gtest.h>
 

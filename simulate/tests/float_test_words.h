@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "simulate/float_word.h"
+#include "simulate/fpu/float_word.h"
 
 inline std::string hex(uint32_t word) {
     char text[11];

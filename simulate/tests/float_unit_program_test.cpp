@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "isa/encoding.h"
-#include "simulate/float_unit.h"
+#include "simulate/fpu/float_unit.h"
 #include "simulate/tests/float_test_words.h"
 #include "testing/run_program.h"
 

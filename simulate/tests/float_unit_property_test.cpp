@@ -1,7 +1,7 @@
 // Properties of the unit over a few million operand words of every kind.
 #include <gtest/gtest.h>
 
-#include "simulate/float_unit.h"
+#include "simulate/fpu/float_unit.h"
 #include "simulate/tests/float_test_words.h"
 
 namespace {

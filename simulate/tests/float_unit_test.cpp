@@ -1,7 +1,7 @@
 // Result words of the five instructions for hand-picked operands: exact
 // values, carries, cancellation, alignment losses, the exponent range, signed
 // zeros and exponent-0 operands.
-#include "simulate/float_unit.h"
+#include "simulate/fpu/float_unit.h"
 
 #include <gtest/gtest.h>
 

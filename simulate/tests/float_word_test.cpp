@@ -1,4 +1,4 @@
-#include "simulate/float_word.h"
+#include "simulate/fpu/float_word.h"
 
 #include <gtest/gtest.h>
 

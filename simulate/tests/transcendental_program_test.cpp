@@ -8,7 +8,7 @@
 
 #include "isa/encoding.h"
 #include "simulate/tests/transcendental_testing.h"
-#include "simulate/transcendental.h"
+#include "simulate/transcendental/sin_cos_atan.h"
 #include "testing/run_program.h"
 
 namespace {

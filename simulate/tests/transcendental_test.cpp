@@ -1,5 +1,3 @@
-#include "simulate/transcendental.h"
-
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -9,6 +7,7 @@
 
 #include "simulate/machine.h"
 #include "simulate/tests/transcendental_testing.h"
+#include "simulate/transcendental/sin_cos_atan.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "simulate/angle_fold.h"
+#include "simulate/transcendental/angle_fold.h"
 
 namespace {
 

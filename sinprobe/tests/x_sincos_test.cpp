@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <random>
 
-#include "simulate/angle_fold.h"
+#include "simulate/transcendental/angle_fold.h"
 #include "sinprobe/sine_series.h"
 
 namespace {

@@ -1,15 +1,15 @@
 // SIN, COS and ATAN: the word conversions and the three handlers. Sine and
 // cosine fold their angle (angle_fold.h) and finish on the CORDIC unit, the
 // arctangent comes from the host library.
-#include "simulate/transcendental.h"
+#include "simulate/transcendental/sin_cos_atan.h"
 
 #include <bit>
 #include <cmath>
 #include <limits>
 
-#include "simulate/angle_fold.h"
-#include "simulate/cordic.h"
 #include "simulate/machine.h"
+#include "simulate/transcendental/angle_fold.h"
+#include "simulate/transcendental/cordic.h"
 
 namespace {
 
