@@ -282,10 +282,7 @@ private:
 assembly assemble(std::string_view source) { return assembler(source).result(); }
 
 std::string image_bytes(const assembly& program, bool with_prefix) {
-    std::string bytes;
-    bytes.reserve(program.words.size() * 4 + step_prefix_bytes);
-    for (uint32_t word : program.words)
-        for (int shift = 0; shift < 32; shift += 8) bytes += static_cast<char>(word >> shift & 0xFF);
+    std::string bytes = words_to_bytes(program.words);
     if (with_prefix) {
         std::string block = program.prefix.substr(0, step_prefix_bytes);
         block.resize(step_prefix_bytes, '\0');

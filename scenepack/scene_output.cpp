@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "isa/program_image.h"
 #include "scenepack/formats.h"
 
 namespace {
@@ -11,17 +12,18 @@ FILE* output = stdout;
 }  // namespace
 
 size_t word_text(const char* out, uint32_t word, char* text) {
+    unsigned char bytes[4];
+    put_little_endian(bytes, word);
     if (out == H) {
         static constexpr char digits[] = "0123456789ABCDEF";
         for (int i = 0; i < 4; ++i) {
-            unsigned byte = (word >> (8 * i)) & 0xFF;
-            text[3 * i] = digits[byte >> 4];
-            text[3 * i + 1] = digits[byte & 0xF];
+            text[3 * i] = digits[bytes[i] >> 4];
+            text[3 * i + 1] = digits[bytes[i] & 0xF];
             text[3 * i + 2] = '\n';
         }
         return 12;
     }
-    for (int i = 0; i < 4; ++i) text[i] = static_cast<char>(word >> (8 * i));
+    for (int i = 0; i < 4; ++i) text[i] = static_cast<char>(bytes[i]);
     return 4;
 }
 

@@ -50,7 +50,7 @@ void messages_shown() { raised_since_stop = false; }
 
 void load_image(FILE* image) {
     madvise(mem, sizeof mem, MADV_HUGEPAGE);  // only advice: without it the fill is just slower
-    std::memset(mem, 0xCC, sizeof mem);
+    std::memset(mem, unloaded_byte, sizeof mem);
     image_length = static_cast<uint32_t>(std::fread(mem, 1, memory_bytes, image));
 }
 

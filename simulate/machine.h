@@ -9,12 +9,10 @@
 #include <cstdio>
 
 #include "isa/encoding.h"
+#include "isa/program_image.h"
 
 constexpr int register_count = 64;
-constexpr uint32_t memory_words = 1u << 20;
-constexpr uint32_t memory_bytes = memory_words * 4;
 constexpr uint32_t address_mask = memory_words - 1;  // data addresses wrap in memory
-constexpr uint32_t prefix_bytes = 256;               // the image's step-command prefix
 
 extern uint32_t reg[register_count];
 extern uint32_t mem[memory_words];

@@ -290,10 +290,3 @@ int temp_dir::fifo_reader(const std::string& name) const {
     check(fd >= 0, "open the FIFO");
     return fd;
 }
-
-std::string words_to_bytes(const std::vector<uint32_t>& words) {
-    std::string bytes;
-    for (uint32_t w : words)
-        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((w >> (8 * i)) & 0xFF));
-    return bytes;
-}

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+// Tests write images and data files with words_to_bytes.
+#include "isa/program_image.h"
+
 struct program_result {
     std::string out;  // standard output
     std::string err;  // standard error
@@ -82,6 +85,3 @@ public:
 private:
     std::filesystem::path path_;
 };
-
-// Bytes of a sequence of 32-bit words, least significant byte first.
-std::string words_to_bytes(const std::vector<uint32_t>& words);

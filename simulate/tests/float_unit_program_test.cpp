@@ -66,13 +66,6 @@ std::vector<uint32_t> program_image(const std::vector<fpu_case>& cases) {
     return image;
 }
 
-std::vector<uint32_t> bytes_to_words(const std::string& bytes) {
-    std::vector<uint32_t> words(bytes.size() / 4);
-    for (size_t i = 0; i < words.size(); ++i)
-        for (int j = 3; j >= 0; --j) words[i] = words[i] << 8 | static_cast<uint8_t>(bytes[4 * i + j]);
-    return words;
-}
-
 }  // namespace
 
 TEST(FloatUnitProgram, SimulatorGivesThePureFunctionsWords) {
