@@ -7,20 +7,11 @@
 #include <cstdio>
 
 #include "fpucheck/regular_file.h"
+#include "isa/program_image.h"
 
 namespace {
 
 constexpr size_t word_bytes = 4;
-
-void put_word(unsigned char* bytes, uint32_t word) {
-    for (size_t i = 0; i < word_bytes; ++i) bytes[i] = static_cast<unsigned char>(word >> (8 * i));
-}
-
-uint32_t get_word(const unsigned char* bytes) {
-    uint32_t word = 0;
-    for (size_t i = 0; i < word_bytes; ++i) word |= static_cast<uint32_t>(bytes[i]) << (8 * i);
-    return word;
-}
 
 bool write_all(int fd, const unsigned char* bytes, size_t size) {
     while (size > 0) {
@@ -52,8 +43,8 @@ bool write_operand_file(const char* name, uint32_t a, uint32_t b) {
     int fd = open_regular_file(name, O_WRONLY | O_CREAT | O_TRUNC, "cannot create");
     if (fd < 0) return false;
     unsigned char bytes[2 * word_bytes];
-    put_word(bytes, a);
-    put_word(bytes + word_bytes, b);
+    put_little_endian(bytes, a);
+    put_little_endian(bytes + word_bytes, b);
     bool written = write_all(fd, bytes, sizeof bytes);
     // Some file systems report a full disk only at the close.
     if (close(fd) != 0) written = false;
@@ -74,6 +65,6 @@ bool read_result_file(const char* name, std::array<uint32_t, result_words>& word
                      sizeof bytes);
         return false;
     }
-    for (int i = 0; i < result_words; ++i) words[i] = get_word(bytes + i * word_bytes);
+    for (int i = 0; i < result_words; ++i) words[i] = little_endian_word(bytes + i * word_bytes);
     return true;
 }
