@@ -53,14 +53,14 @@ constexpr bool opens_group(std::string_view label) { return label.back() == '0';
 std::vector<instruction_form> build_forms() {
     std::vector<instruction_form> forms;
 #define OPCODE(code, mnemonic, name, form) \
-    if (format::form != format::calc) forms.push_back({mnemonic, code, 0, format::form});
+    if (format::form != format::calc) forms.push_back({#mnemonic, code, 0, format::form});
 #include "isa/opcodes.def"
 #undef OPCODE
-#define FUNCTION(code, mnemonic, name, form)                \
-    if (format::form != format::shift)                      \
-        forms.push_back({mnemonic, 1, code, format::form}); \
-    else if (opens_group(mnemonic))                         \
-        forms.push_back({group_mnemonic(mnemonic), 1, code, format::form});
+#define FUNCTION(code, mnemonic, name, form)                 \
+    if (format::form != format::shift)                       \
+        forms.push_back({#mnemonic, 1, code, format::form}); \
+    else if (opens_group(#mnemonic))                         \
+        forms.push_back({group_mnemonic(#mnemonic), 1, code, format::form});
 #include "isa/functions.def"
 #undef FUNCTION
     return forms;

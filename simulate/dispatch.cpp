@@ -18,7 +18,7 @@ constexpr std::array<handler, 16> opcode_handlers() {
 
 constexpr std::array<const char*, 16> opcode_labels() {
     std::array<const char*, 16> table{};
-#define OPCODE(code, mnemonic, name, form) table[code] = mnemonic;
+#define OPCODE(code, mnemonic, name, form) table[code] = #mnemonic;
 #include "isa/opcodes.def"
 #undef OPCODE
     return table;
@@ -35,7 +35,7 @@ constexpr std::array<handler, 64> function_handlers() {
 
 constexpr std::array<const char*, 64> function_labels() {
     std::array<const char*, 64> table{};
-#define FUNCTION(code, mnemonic, name, form) table[code] = mnemonic;
+#define FUNCTION(code, mnemonic, name, form) table[code] = #mnemonic;
 #include "isa/functions.def"
 #undef FUNCTION
     return table;
