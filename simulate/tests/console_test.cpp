@@ -1,20 +1,13 @@
 // The step-mode console, byte for byte, through the real binary.
 #include <gtest/gtest.h>
 
-#include "isa/encoding.h"
+#include "isa/instruction_words.h"
 #include "simulate/tests/assembled.h"
 #include "testing/run_program.h"
 
 namespace {
 
 const std::string separator(64, '-');
-const uint32_t nop = encode_word(0, 0, 0, 0);  // ADDI r0, r0, 0
-const uint32_t get_r1 = 0x10000470;            // GET r1
-const uint32_t jal_end = encode_word(14, 0, 0, -1);
-
-uint32_t addi(unsigned rt, unsigned rs, int32_t value) { return encode_word(0, rs, rt, value); }
-uint32_t load(unsigned rt, int32_t address) { return encode_word(2, 0, rt, address); }
-
 // Loads r5 and r21, finds read_file empty at word 7, counts three more
 // instructions in r2 and ends at word 11.
 const std::vector<uint32_t> get_program = assembled_words(R"(
@@ -100,7 +93,8 @@ TEST(Console, StopAtGetPrintsExactlyThisAndAbortEndsWithoutStatistics) {
 }
 
 TEST(Console, AnswerSequences) {
-    const std::string first = stop(8, get_r1, usb, 0);
+    const uint32_t count = encode::addi(2, 2, 1);  // the three words after the GET
+    const std::string first = stop(8, encode::get(1), usb, 0);
     struct sequence {
         const char* answers;
         std::string stops;
@@ -108,22 +102,22 @@ TEST(Console, AnswerSequences) {
     } cases[] = {
         {"b", first, true},
         // two more stops after the next two instructions, without a message
-        {"c c b", first + stop(9, addi(2, 2, 1), "", 1) + stop(10, addi(2, 2, 1), "", 2), true},
+        {"c c b", first + stop(9, count, "", 1) + stop(10, count, "", 2), true},
         // any other answer, upper case included, keeps the message pending
-        {"x b", first + stop(9, addi(2, 2, 1), usb, 1), true},
-        {"A b", first + stop(9, addi(2, 2, 1), usb, 1), true},
+        {"x b", first + stop(9, count, usb, 1), true},
+        {"A b", first + stop(9, count, usb, 1), true},
         // stepping onto the instruction that ends the run stops once more after it
         {"c c c c b",
-         first + stop(9, addi(2, 2, 1), "", 1) + stop(10, addi(2, 2, 1), "", 2) +
-             stop(11, addi(2, 2, 1), "", 3) + stop(11, jal_end, "", 3, 12),
+         first + stop(9, count, "", 1) + stop(10, count, "", 2) + stop(11, count, "", 3) +
+             stop(11, encode::end_of_run, "", 3, 12),
          true},
         {"c c c c a",
-         first + stop(9, addi(2, 2, 1), "", 1) + stop(10, addi(2, 2, 1), "", 2) +
-             stop(11, addi(2, 2, 1), "", 3) + stop(11, jal_end, "", 3, 12),
+         first + stop(9, count, "", 1) + stop(10, count, "", 2) + stop(11, count, "", 3) +
+             stop(11, encode::end_of_run, "", 3, 12),
          false},
         // standard input at its end counts as 'a'
         {"", first, false},
-        {"c", first + stop(9, addi(2, 2, 1), "", 1), false},
+        {"c", first + stop(9, count, "", 1), false},
     };
     for (const sequence& c : cases) {
         SCOPED_TRACE(c.answers);
@@ -149,7 +143,8 @@ std::string with_prefix(const std::vector<uint32_t>& words, const std::string& c
 
 TEST(Console, StepCommandOutputAppearsBetweenTheSeparators) {
     temp_dir dir;
-    dir.write("image.bin", with_prefix({nop, get_r1, jal_end}, "echo listing for"));
+    dir.write("image.bin",
+              with_prefix({encode::no_op, encode::get(1), encode::end_of_run}, "echo listing for"));
     dir.write("in.bin", "");
     program_result r =
         run_program(program_path("simulate"), {"image.bin", "in.bin", "out.bin"}, "a", dir.path());
@@ -177,7 +172,7 @@ end:    JAL r0, end
 }
 
 TEST(Console, ShortImageRunsNoCommand) {
-    program_result r = run_image({nop, get_r1, jal_end}, "a");
+    program_result r = run_image({encode::no_op, encode::get(1), encode::end_of_run}, "a");
     EXPECT_EQ(r.out.rfind("pc : 2, inst : 0x10000470\n" + usb + separator + "\n" + separator + "\nr0 : ", 0),
               0u);
 }
@@ -185,12 +180,12 @@ TEST(Console, ShortImageRunsNoCommand) {
 // A 1,024-byte image: the arguments land in bytes 1,024 on, right after the
 // image, and continue its prefix (here a command that prints nothing useful).
 TEST(Console, AppendedArgumentsAreWrittenRightAfterTheImage) {
-    std::vector<uint32_t> words(192, nop);
-    words[7] = get_r1;
-    words[8] = load(3, 256);
-    words[9] = load(4, 257);
-    words[10] = 0x10000014;  // undefined function code: a second stop
-    words[11] = jal_end;
+    std::vector<uint32_t> words(192, encode::no_op);
+    words[7] = encode::get(1);
+    words[8] = encode::load(3, 256, 0);
+    words[9] = encode::load(4, 257, 0);
+    words[10] = encode::undefined_function;  // a second stop
+    words[11] = encode::end_of_run;
     std::string image = with_prefix(words, "echo");
     ASSERT_EQ(image.size(), 1024u);
     temp_dir dir;
@@ -206,9 +201,9 @@ TEST(Console, AppendedArgumentsAreWrittenRightAfterTheImage) {
 }
 
 TEST(Console, ImageEndingAtTheEndOfMemoryRunsNoCommand) {
-    std::vector<uint32_t> words(1u << 20, nop);
-    words[0] = 0x10000014;
-    words[1] = jal_end;
+    std::vector<uint32_t> words(1u << 20, encode::no_op);
+    words[0] = encode::undefined_function;
+    words[1] = encode::end_of_run;
     std::string image = words_to_bytes(words);
     image.replace(image.size() - 256, 4, "echo");  // would run "echo" if it ran anything
     temp_dir dir;

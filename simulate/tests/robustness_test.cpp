@@ -8,16 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "isa/encoding.h"
+#include "isa/instruction_words.h"
 #include "simulate/tests/assembled.h"
 #include "testing/run_program.h"
 
 namespace {
 
 const std::string separator(64, '-');
-const uint32_t undefined_function = 0x10000014;  // function code 5
-const uint32_t get_r1 = 0x10000470;
-const uint32_t jal_end = encode_word(14, 0, 0, -1);
 const std::string usage_line = "Usage: simulate execute_file read_file write_file\n";
 const std::string stop_at_memory_end = "pc : 0, inst : 0xCCCCCCCC\nMessage: PC out of range detected\n";
 const std::string stop_at_get = "pc : 2, inst : 0x10000470\nMessage: USB exception detected\n";
@@ -36,7 +33,7 @@ size_t count(const std::string& text, const std::string& part) {
 // The stops go on as long as the answers last; the end of the input aborts.
 TEST(HostileInput, OnlyUndefinedFunctionCodesAndThousandsOfAnswers) {
     temp_dir dir;
-    dir.write("image.bin", words_to_bytes(std::vector<uint32_t>(1u << 20, undefined_function)));
+    dir.write("image.bin", words_to_bytes(std::vector<uint32_t>(1u << 20, encode::undefined_function)));
     dir.write("in.bin", "");
     std::string answers;
     for (int i = 0; i < 3000; ++i) answers += "c\n";
@@ -60,7 +57,7 @@ TEST(HostileInput, ImagesEndingAtTheEndOfMemory) {
         {(1u << 22) - 18, true}, {(1u << 22) - 17, false}, {1u << 22, false}, {(1u << 22) + 1, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes);
-        std::string image = words_to_bytes({undefined_function, jal_end});
+        std::string image = words_to_bytes({encode::undefined_function, encode::end_of_run});
         image.resize(c.bytes - 256, '\0');
         image += "echo ran" + std::string(248, ' ');
         temp_dir dir;
@@ -79,7 +76,7 @@ TEST(HostileInput, ImagesEndingAtTheEndOfMemory) {
 // end of the file); write_file must be openable for writing.
 TEST(HostileInput, DirectoriesAndDevicesAsFiles) {
     temp_dir dir;
-    dir.write("image.bin", words_to_bytes({encode_word(0, 0, 0, 0), get_r1, jal_end}));
+    dir.write("image.bin", words_to_bytes({encode::no_op, encode::get(1), encode::end_of_run}));
     dir.write("in.bin", "");
     const struct {
         std::vector<std::string> args;
@@ -109,7 +106,7 @@ TEST(LostOutput, StandardOutputThatCannotBeWritten) {
     const struct {
         std::vector<uint32_t> image;
         const char* answers;
-    } cases[] = {{{jal_end}, ""}, {{encode_word(0, 0, 0, 0), get_r1, jal_end}, "a"}};
+    } cases[] = {{{encode::end_of_run}, ""}, {{encode::no_op, encode::get(1), encode::end_of_run}, "a"}};
     for (const auto& c : cases) {
         dir.write("image.bin", words_to_bytes(c.image));
         program_result r = run_program(

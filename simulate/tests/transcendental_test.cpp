@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <numbers>
 
+#include "isa/codes.h"
 #include "simulate/machine.h"
 #include "simulate/tests/transcendental_testing.h"
 #include "simulate/transcendental/sin_cos_atan.h"
@@ -109,7 +110,8 @@ TEST_F(transcendental_test, ResultIsDoubledAndRoundedOnce) {
 TEST_F(transcendental_test, HandlersWorkInPlaceThroughTheDispatch) {
     reset_machine();
     reg[7] = reg[8] = reg[9] = 0x40000000;
-    for (auto [code, r] : {std::pair{1u, 7u}, {2u, 8u}, {3u, 9u}}) {
+    for (auto [code, r] :
+         {std::pair{function_code::SIN, 7u}, {function_code::COS, 8u}, {function_code::ATAN, 9u}}) {
         inst = encode_calc(code, r, r, 63);
         calc();
     }
