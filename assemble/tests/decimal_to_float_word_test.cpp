@@ -1,3 +1,4 @@
+// .float's conversion of decimal text to a float word.
 #include "assemble/decimal_to_float_word.h"
 
 #include <gtest/gtest.h>

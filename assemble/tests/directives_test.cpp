@@ -1,3 +1,4 @@
+// The data directives (.word, .float, .space, .prefix) and the image's bytes.
 #include <gtest/gtest.h>
 
 #include "assemble/assembler.h"

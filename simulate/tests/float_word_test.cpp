@@ -1,3 +1,4 @@
+// Taking a float word apart and putting a result together.
 #include "simulate/fpu/float_word.h"
 
 #include <gtest/gtest.h>

@@ -47,9 +47,9 @@ std::string count_cell(const char* label, int count) {
     return cell;
 }
 
-using transcendental_program_test = host_setup;
+using TranscendentalProgram = host_setup;
 
-TEST_F(transcendental_program_test, SimulatorGivesTheFunctionsWords) {
+TEST_F(TranscendentalProgram, SimulatorGivesTheFunctionsWords) {
     const std::vector<uint32_t> operands = {
         0x40000000, 0xC0000000, 0x00000000, 0x80000000, 0x3FC90FDB, 0x41000000, 0x49F42400,
         0x7F800000, 0xFF800000, 0x7FC00001, 0x7F7FFFFF, 0x00000003, 0x00800001,

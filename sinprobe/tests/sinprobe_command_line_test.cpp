@@ -1,3 +1,4 @@
+// sinprobe run as a program: its 80 lines, its arguments and a failed write.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -52,7 +53,7 @@ void expect_flag(int flag, double tolerance, double error, const std::string& li
     }
 }
 
-TEST(sinprobe, prints_one_line_per_exponent_field) {
+TEST(SinprobeCommandLine, PrintsOneLinePerExponentField) {
     const program_result result = run_program(program_path("sinprobe"), {});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
@@ -86,14 +87,14 @@ TEST(sinprobe, prints_one_line_per_exponent_field) {
     }
 }
 
-TEST(sinprobe, ignores_arguments) {
+TEST(SinprobeCommandLine, IgnoresArguments) {
     const program_result result = run_program(program_path("sinprobe"), {"-h", "extra"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(lines_of(result.out).size(), 80u);
 }
 
-TEST(sinprobe, write_failure_is_reported) {
+TEST(SinprobeCommandLine, WriteFailureIsReported) {
     const program_result result =
         run_program("/bin/sh", {"-c", "exec \"$0\" > /dev/full", program_path("sinprobe")});
     EXPECT_EQ(result.status, 1);
