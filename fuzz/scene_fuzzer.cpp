@@ -18,7 +18,7 @@
 #include "scenepack/scene.h"
 #include "scenepack/scene_input.h"
 #include "scenepack/scene_output.h"
-#include "scenepack/tests/hex_lines.h"
+#include "testing/hex_lines.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "scenepack/tests/hex_lines.h"
+#include "testing/hex_lines.h"
 #include "testing/run_program.h"
 
 namespace {
