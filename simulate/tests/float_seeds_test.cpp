@@ -1,5 +1,5 @@
-// The seed tables of FINV and FSQRT, built at compile time, against their
-// known rows and against evaluation at run time.
+// The seed tables of FINV (built at compile time) and FSQRT (built at
+// start-up), against their known rows and against evaluation at run time.
 #include "simulate/fpu/float_seeds.h"
 
 #include <gtest/gtest.h>
