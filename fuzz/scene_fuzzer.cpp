@@ -29,7 +29,7 @@ struct conversion {
     std::string output;
 };
 
-conversion convert(std::vector<char>& text, const char* out) {
+conversion convert(std::vector<char>& text, byte_format out) {
     FILE* in = fmemopen(text.data(), text.size(), "r");
     char* output = nullptr;
     std::size_t output_size = 0;

@@ -39,7 +39,7 @@ std::string quoted(std::string_view word) {
     finish(std::string(section) + ": input ends before the section is complete");
 }
 
-void network(const char* out) {
+void network(byte_format out) {
     while (process(out, L) != -1)
         while (process(out, L) != -1) {
         }
@@ -47,20 +47,20 @@ void network(const char* out) {
 
 }  // namespace
 
-void sld(const char* out) {
+void sld(byte_format out) {
     sld_env(out);
     objects(out);
     and_network(out);
     or_network(out);
 }
 
-void sld_env(const char* out) {
+void sld_env(byte_format out) {
     section = "environment";
     vec3(out);
     for (int i = 0; i < 6; ++i) process(out, F);
 }
 
-void objects(const char* out) {
+void objects(byte_format out) {
     section = "objects";
     while (process(out, L) != -1) {
         process(out, L);
@@ -74,21 +74,21 @@ void objects(const char* out) {
     }
 }
 
-void and_network(const char* out) {
+void and_network(byte_format out) {
     section = "AND network";
     network(out);
 }
 
-void or_network(const char* out) {
+void or_network(byte_format out) {
     section = "OR network";
     network(out);
 }
 
-void vec3(const char* out) {
+void vec3(byte_format out) {
     for (int i = 0; i < 3; ++i) process(out, F);
 }
 
-int32_t process(const char* out, const char* in) {
+int32_t process(byte_format out, item_format in) {
     std::string_view word = next_word();
     if (word.empty()) stop_at_end_of_input();
     bool is_float = in == F;

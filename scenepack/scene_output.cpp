@@ -11,7 +11,7 @@ FILE* output = stdout;
 
 }  // namespace
 
-size_t word_text(const char* out, uint32_t word, char* text) {
+size_t word_text(byte_format out, uint32_t word, char* text) {
     unsigned char bytes[4];
     put_little_endian(bytes, word);
     if (out == H) {
@@ -32,7 +32,7 @@ void start_writing(FILE* out) {
     std::setvbuf(output, nullptr, _IOFBF, 1 << 16);
 }
 
-void write_word(const char* out, uint32_t word) {
+void write_word(byte_format out, uint32_t word) {
     char text[longest_word_text];
     size_t length = word_text(out, word, text);
     for (size_t i = 0; i < length; ++i) putc_unlocked(text[i], output);

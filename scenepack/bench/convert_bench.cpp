@@ -36,7 +36,7 @@ FILE* million_object_scene(long& items) {
     return scene;
 }
 
-void convert(benchmark::State& state, const char* out) {
+void convert(benchmark::State& state, byte_format out) {
     long items;
     FILE* scene = million_object_scene(items);
     for (auto _ : state) {

@@ -10,8 +10,10 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <type_traits>
 
 #include "scenepack/formats.h"
+#include "scenepack/scene.h"
 #include "scenepack/scene_output.h"
 
 namespace {
@@ -115,18 +117,26 @@ TEST(FloatItem, AgreesWithStrtofOnRandomWords) {
     EXPECT_GT(range_faults, 1000);
 }
 
+// The formats are types of their own: a format text, or a format of the
+// other kind, does not compile where a format belongs.
+static_assert(std::is_invocable_v<decltype(&process), byte_format, item_format>);
+static_assert(!std::is_invocable_v<decltype(&process), byte_format, const char*>);
+static_assert(!std::is_invocable_v<decltype(&process), item_format, byte_format>);
+static_assert(!std::is_invocable_v<decltype(&word_text), const char*, uint32_t, char*>);
+
 TEST(WordText, IsEachByteLeastSignificantFirstInTheFormat) {
-    for (const char* out : {B, H}) {
+    for (byte_format out : {B, H}) {
         for (uint32_t byte = 0; byte < 256; ++byte) {
             uint32_t word = byte | (byte ^ 0xA5) << 8 | (255 - byte) << 16 | (byte * 7 & 0xFF) << 24;
             std::string expected;
             for (int i = 0; i < 4; ++i) {
                 char piece[8];
-                int length = std::snprintf(piece, sizeof piece, out, (word >> (8 * i)) & 0xFF);
+                int length = std::snprintf(piece, sizeof piece, format_text(out), (word >> (8 * i)) & 0xFF);
                 expected.append(piece, length);
             }
             char text[longest_word_text];
-            EXPECT_EQ(std::string(text, word_text(out, word, text)), expected) << out << " " << word;
+            EXPECT_EQ(std::string(text, word_text(out, word, text)), expected)
+                << format_text(out) << " " << word;
         }
     }
 }
