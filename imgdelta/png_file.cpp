@@ -72,26 +72,46 @@ void write_bytes(png_structp png, png_bytep data, std::size_t size) {
 
 void flush_nothing(png_structp) {}
 
-// The samples of one row as libpng left them at the start of the row's own
-// pixels (at most 8 bytes a pixel, where a pixel takes 12), turned into
-// pixels from the last one back, so that no sample is overwritten unread.
-template <int sample_bytes>
-void unpack_row(pixel* row, std::size_t width, int channels) {
-    static_assert(sizeof(pixel) >= 4 * 2);
+// The pixel whose samples start at `at`: `channels` of them (3, or 4 with
+// alpha) of `sample_bytes` each, most significant byte first.
+template <int sample_bytes, int channels>
+pixel pixel_at(const unsigned char* at) {
     constexpr std::uint32_t max = sample_bytes == 2 ? 65535 : 255;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(row);
-    for (std::size_t x = width; x-- > 0;) {
-        const unsigned char* at = bytes + x * static_cast<std::size_t>(channels) * sample_bytes;
-        std::uint32_t sample[4];
-        for (int c = 0; c < channels; ++c)
-            sample[c] = sample_bytes == 2 ? std::uint32_t{at[2 * c]} << 8 | at[2 * c + 1] : at[c];
-        if (channels == 4) {
-            // Over black: rounded to the nearest value.
-            const std::uint64_t alpha = sample[3];
-            for (int c = 0; c < 3; ++c) sample[c] = static_cast<std::uint32_t>((sample[c] * alpha + max / 2) / max);
-        }
-        row[x] = pixel(static_cast<int>(sample[0]), static_cast<int>(sample[1]), static_cast<int>(sample[2]));
+    std::uint32_t sample[channels];
+    for (int c = 0; c < channels; ++c)
+        sample[c] = sample_bytes == 2 ? std::uint32_t{at[2 * c]} << 8 | at[2 * c + 1] : at[c];
+    if constexpr (channels == 4) {
+        // Over black: rounded to the nearest value.
+        const std::uint64_t alpha = sample[3];
+        for (int c = 0; c < 3; ++c) sample[c] = static_cast<std::uint32_t>((sample[c] * alpha + max / 2) / max);
     }
+    return pixel(static_cast<int>(sample[0]), static_cast<int>(sample[1]), static_cast<int>(sample[2]));
+}
+
+// Appends a row of samples to the pixels.
+template <int sample_bytes, int channels>
+void append_row(const unsigned char* row, std::size_t width, std::vector<pixel>& pixels) {
+    constexpr std::size_t step = channels * sample_bytes;
+    for (const unsigned char* at = row; at != row + width * step; at += step)
+        pixels.push_back(pixel_at<sample_bytes, channels>(at));
+}
+
+// Turns the samples of one row, as libpng left them at the start of the
+// row's own pixels (at most 8 bytes a pixel, where a pixel takes 12), into
+// pixels from the last one back, so that no sample is overwritten unread.
+template <int sample_bytes, int channels>
+void unpack_row_in_place(pixel* row, std::size_t width) {
+    static_assert(sizeof(pixel) >= 4 * 2);
+    constexpr std::size_t step = channels * sample_bytes;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(row);
+    for (std::size_t x = width; x-- > 0;) row[x] = pixel_at<sample_bytes, channels>(bytes + x * step);
+}
+
+// The forms of the row functions for the samples at hand.
+template <typename Row, Row row_16_4, Row row_16_3, Row row_8_4, Row row_8_3>
+Row row_for(int depth, int channels) {
+    if (depth == 16) return channels == 4 ? row_16_4 : row_16_3;
+    return channels == 4 ? row_8_4 : row_8_3;
 }
 
 class png_reader {
@@ -129,19 +149,33 @@ public:
         if (const std::optional<std::uint64_t> bytes_left = session_.in->most_bytes_left())
             if (count / (8 * 1032) > *bytes_left) throw std::runtime_error("missing pixels");
 
-        // libpng's rows go straight into the pixels' own storage.
         std::vector<pixel> pixels;
         reserve_pixels(pixels, count);
-        pixels.resize(count, pixel(0, 0, 0));
-        if (!guarded(png_, [&] {
-                for (int pass = 0; pass < passes; ++pass)
-                    for (png_uint_32 y = 0; y < height; ++y)
-                        png_read_row(png_, reinterpret_cast<png_bytep>(&pixels[std::size_t{y} * width]), nullptr);
-            }))
-            fail(session_);
-        for (std::size_t y = 0; y < height; ++y) {
-            pixel* row = &pixels[y * width];
-            depth == 16 ? unpack_row<2>(row, width, channels) : unpack_row<1>(row, width, channels);
+        if (passes == 1) {
+            // Row by row through one buffer.
+            using appender = void (*)(const unsigned char*, std::size_t, std::vector<pixel>&);
+            const appender append =
+                row_for<appender, append_row<2, 4>, append_row<2, 3>, append_row<1, 4>, append_row<1, 3>>(depth,
+                                                                                                          channels);
+            std::vector<unsigned char> row(png_get_rowbytes(png_, info_));
+            for (png_uint_32 y = 0; y < height; ++y) {
+                if (!guarded(png_, [&] { png_read_row(png_, row.data(), nullptr); })) fail(session_);
+                append(row.data(), width, pixels);
+            }
+        } else {
+            // Every pass adds to every row: libpng's rows go straight into
+            // the pixels' own storage, which holds them all.
+            pixels.resize(count, pixel(0, 0, 0));
+            if (!guarded(png_, [&] {
+                    for (int pass = 0; pass < passes; ++pass)
+                        for (png_uint_32 y = 0; y < height; ++y)
+                            png_read_row(png_, reinterpret_cast<png_bytep>(&pixels[std::size_t{y} * width]), nullptr);
+                }))
+                fail(session_);
+            using unpacker = void (*)(pixel*, std::size_t);
+            const unpacker unpack = row_for<unpacker, unpack_row_in_place<2, 4>, unpack_row_in_place<2, 3>,
+                                            unpack_row_in_place<1, 4>, unpack_row_in_place<1, 3>>(depth, channels);
+            for (std::size_t y = 0; y < height; ++y) unpack(&pixels[y * width], width);
         }
         return ppm(static_cast<int>(width), static_cast<int>(height), std::move(pixels), depth == 16 ? 65535 : 255);
     }
