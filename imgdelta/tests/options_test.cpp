@@ -1,7 +1,8 @@
 // imgdelta's options beyond the viewers, run as a program: --fail, --fuzz,
 // --metric, -o and --binary, --help, and the errors of their values.
-#include <sys/stat.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -166,4 +167,19 @@ TEST_F(ImgdeltaOptions, OutputThatCannotBeWritten) {
         EXPECT_EQ(result.status, 1);
     }
     EXPECT_EQ(dir.read("a.ppm"), "P3\n2 1\n255\n0 0 0 10 20 30\n");
+}
+
+// A signal while the picture is being made leaves FILE as it was and no
+// temporary file beside it.
+TEST_F(ImgdeltaOptions, SignalLeavesTheOutputFileAsItWas) {
+    running_program run(program_path("imgdelta"), {"-o", "old.png", "/dev/stdin", "b.ppm"}, dir.path());
+    run.write_input("P3 2 1 255 0 0 0");  // and the rest never comes
+    // The temporary file is there before the first picture is read.
+    for (int tries = 0; dir.entries().size() == 4 && tries < 6000; ++tries) usleep(10000);
+    ASSERT_EQ(dir.entries().size(), 5u);
+    run.send(SIGTERM);
+    const program_result result = run.finish();
+    EXPECT_EQ(result.status, 128 + SIGTERM);
+    EXPECT_EQ(dir.read("old.png"), "the old picture");
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"a.ppm", "b.ppm", "old.png", "wide.ppm"}));
 }
