@@ -133,7 +133,8 @@ image_file::image_file(const std::string& image, const std::vector<input_file>& 
     for (const input_file& input : inputs)
         if (found.exists && S_ISREG(found.status.st_mode) && found.status.st_dev == input.status.st_dev &&
             found.status.st_ino == input.status.st_ino)
-            throw std::runtime_error("cannot write " + image + ": it is the " + input.role + " " + input.name);
+            throw std::runtime_error("cannot write " + image + ": it is the " + input.role + " " +
+                                     input.name);
     target_ = found.path;
     in_place_ = found.in_place;
     if (in_place_) return;

@@ -24,7 +24,8 @@ std::optional<ppm> parsed(std::string_view bytes) {
         ppm picture = parse_ppm(bytes);
         // A picture that reads has exactly the pixels its header announces.
         if (picture.width <= 0 || picture.height <= 0 || picture.max_value < 1 || picture.max_value > 65535 ||
-            picture.pixels.size() != static_cast<std::uint64_t>(picture.width) * static_cast<std::uint64_t>(picture.height))
+            picture.pixels.size() !=
+                static_cast<std::uint64_t>(picture.width) * static_cast<std::uint64_t>(picture.height))
             std::abort();
         return picture;
     } catch (const std::runtime_error&) {
@@ -34,13 +35,14 @@ std::optional<ppm> parsed(std::string_view bytes) {
 
 std::size_t second_start(std::string_view bytes) {
     std::size_t start = std::string_view::npos;
-    for (const std::string_view magic : {"P3", "P6", "\x89PNG"}) start = std::min(start, bytes.find(magic, 1));
+    for (const std::string_view magic : {"P3", "P6", "\x89PNG"})
+        start = std::min(start, bytes.find(magic, 1));
     return start;
 }
 
 // The picture in a format, or nothing for a size mismatch (which writes nothing).
-std::optional<std::string> written(const diff_viewer& viewer, const ppm& first, const ppm& second, double fuzz,
-                                   picture_format format, difference& counted) {
+std::optional<std::string> written(const diff_viewer& viewer, const ppm& first, const ppm& second,
+                                   double fuzz, picture_format format, difference& counted) {
     std::ostringstream bytes;
     stream_sink sink(bytes);
     const auto writer = make_picture_writer(format, sink);
@@ -57,24 +59,32 @@ void compare_every_way(ppm first, ppm second, double fuzz) {
     match_scales(first, second);
     if (first.max_value != second.max_value) std::abort();
     const int top = picture_top(first.max_value);
-    for (const viewer_kind kind : {viewer_kind::normal, viewer_kind::enhance, viewer_kind::classify, viewer_kind::verify}) {
+    for (const viewer_kind kind :
+         {viewer_kind::normal, viewer_kind::enhance, viewer_kind::classify, viewer_kind::verify}) {
         const std::unique_ptr<diff_viewer> viewer = make_viewer(kind, top);
         difference counted;
-        const std::optional<std::string> plain = written(*viewer, first, second, fuzz, picture_format::plain_ppm, counted);
+        const std::optional<std::string> plain =
+            written(*viewer, first, second, fuzz, picture_format::plain_ppm, counted);
         if (!plain) continue;
         // "P3", the size line and one line per pixel.
-        if (static_cast<std::size_t>(std::count(plain->begin(), plain->end(), '\n')) != first.pixels.size() + 2)
+        if (static_cast<std::size_t>(std::count(plain->begin(), plain->end(), '\n')) !=
+            first.pixels.size() + 2)
             std::abort();
         if (counted.differing > counted.pixels) std::abort();
-        for (const metric which : {metric::ae, metric::pae, metric::mae, metric::mse, metric::rmse, metric::psnr})
+        for (const metric which :
+             {metric::ae, metric::pae, metric::mae, metric::mse, metric::rmse, metric::psnr})
             metric_line(which, counted);
         // The binary and PNG pictures read back as the plain one, clamped to their range.
-        const std::optional<std::string> binary = written(*viewer, first, second, fuzz, picture_format::binary_ppm, counted);
-        const std::optional<std::string> png = written(*viewer, first, second, fuzz, picture_format::png, counted);
-        const ppm binary_read = parse_ppm(*binary), png_read = parse_ppm(*png), plain_read = parse_ppm(*plain);
+        const std::optional<std::string> binary =
+            written(*viewer, first, second, fuzz, picture_format::binary_ppm, counted);
+        const std::optional<std::string> png =
+            written(*viewer, first, second, fuzz, picture_format::png, counted);
+        const ppm binary_read = parse_ppm(*binary), png_read = parse_ppm(*png),
+                  plain_read = parse_ppm(*plain);
         for (std::size_t i = 0; i < plain_read.pixels.size(); ++i) {
             const pixel& p = plain_read.pixels[i];
-            const pixel clamped(std::clamp(p.red, 0, top), std::clamp(p.green, 0, top), std::clamp(p.blue, 0, top));
+            const pixel clamped(std::clamp(p.red, 0, top), std::clamp(p.green, 0, top),
+                                std::clamp(p.blue, 0, top));
             if (binary_read.pixels[i] != clamped || png_read.pixels[i] != clamped) std::abort();
         }
     }

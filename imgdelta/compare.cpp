@@ -8,7 +8,8 @@
 namespace {
 
 int scaled_to_16_bits(int value, int max_value) {
-    const std::int64_t magnitude = (std::int64_t{std::abs(std::int64_t{value})} * 65535 + max_value / 2) / max_value;
+    const std::int64_t magnitude =
+        (std::int64_t{std::abs(std::int64_t{value})} * 65535 + max_value / 2) / max_value;
     return static_cast<int>(std::clamp<std::int64_t>(value < 0 ? -magnitude : magnitude, INT_MIN, INT_MAX));
 }
 

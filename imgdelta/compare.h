@@ -14,10 +14,10 @@
 struct difference {
     std::uint64_t pixels = 0;
     std::uint64_t differing = 0;
-    std::int64_t max_error = 0;            // the largest channel difference
-    unsigned __int128 absolute_sum = 0;    // of every channel's absolute difference
-    unsigned __int128 square_sum = 0;      // of their squares
-    int sample_max = 255;                  // the maximum value of the samples compared
+    std::int64_t max_error = 0;          // the largest channel difference
+    unsigned __int128 absolute_sum = 0;  // of every channel's absolute difference
+    unsigned __int128 square_sum = 0;    // of their squares
+    int sample_max = 255;                // the maximum value of the samples compared
 };
 
 // Pictures of different maximum values are compared at 16 bits: both are

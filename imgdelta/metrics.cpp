@@ -1,9 +1,10 @@
 #include "imgdelta/metrics.h"
 
+#include <strings.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
 namespace {
 
@@ -27,7 +28,8 @@ const char* name_of(metric which) {
 
 std::optional<metric> metric_named(std::string_view name) {
     for (const named_metric& m : metric_names)
-        if (name.size() == std::strlen(m.name) && strncasecmp(name.data(), m.name, name.size()) == 0) return m.which;
+        if (name.size() == std::strlen(m.name) && strncasecmp(name.data(), m.name, name.size()) == 0)
+            return m.which;
     return std::nullopt;
 }
 
@@ -63,8 +65,7 @@ std::string metric_line(metric which, const difference& counted) {
     char text[96];
     if (which == metric::ae)
         std::snprintf(text, sizeof text, "ae: %llu", static_cast<unsigned long long>(counted.differing));
-    else if (which == metric::psnr)
-        std::snprintf(text, sizeof text, "psnr: %g", m.value);
+    else if (which == metric::psnr) std::snprintf(text, sizeof text, "psnr: %g", m.value);
     else std::snprintf(text, sizeof text, "%s: %g (%g)", name_of(which), m.value, m.normalised);
     return text;
 }

@@ -23,7 +23,9 @@ protected:
 class stream_sink final : public byte_sink {
 public:
     explicit stream_sink(std::ostream& out) : out_(out) {}
-    void put(const char* bytes, std::size_t size) override { out_.write(bytes, static_cast<std::streamsize>(size)); }
+    void put(const char* bytes, std::size_t size) override {
+        out_.write(bytes, static_cast<std::streamsize>(size));
+    }
 
 private:
     std::ostream& out_;

@@ -22,7 +22,7 @@ struct png_session {
     byte_sink* out = nullptr;
     std::exception_ptr failure;  // thrown by the stream or the sink
     bool ended_early = false;
-    char message[256] = "";      // libpng's own
+    char message[256] = "";  // libpng's own
 };
 
 png_session& session_of(png_structp png) { return *static_cast<png_session*>(png_get_error_ptr(png)); }
@@ -83,7 +83,8 @@ pixel pixel_at(const unsigned char* at) {
     if constexpr (channels == 4) {
         // Over black: rounded to the nearest value.
         const std::uint64_t alpha = sample[3];
-        for (int c = 0; c < 3; ++c) sample[c] = static_cast<std::uint32_t>((sample[c] * alpha + max / 2) / max);
+        for (int c = 0; c < 3; ++c)
+            sample[c] = static_cast<std::uint32_t>((sample[c] * alpha + max / 2) / max);
     }
     return pixel(static_cast<int>(sample[0]), static_cast<int>(sample[1]), static_cast<int>(sample[2]));
 }
@@ -155,8 +156,8 @@ public:
             // Row by row through one buffer.
             using appender = void (*)(const unsigned char*, std::size_t, std::vector<pixel>&);
             const appender append =
-                row_for<appender, append_row<2, 4>, append_row<2, 3>, append_row<1, 4>, append_row<1, 3>>(depth,
-                                                                                                          channels);
+                row_for<appender, append_row<2, 4>, append_row<2, 3>, append_row<1, 4>, append_row<1, 3>>(
+                    depth, channels);
             std::vector<unsigned char> row(png_get_rowbytes(png_, info_));
             for (png_uint_32 y = 0; y < height; ++y) {
                 if (!guarded(png_, [&] { png_read_row(png_, row.data(), nullptr); })) fail(session_);
@@ -169,15 +170,18 @@ public:
             if (!guarded(png_, [&] {
                     for (int pass = 0; pass < passes; ++pass)
                         for (png_uint_32 y = 0; y < height; ++y)
-                            png_read_row(png_, reinterpret_cast<png_bytep>(&pixels[std::size_t{y} * width]), nullptr);
+                            png_read_row(png_, reinterpret_cast<png_bytep>(&pixels[std::size_t{y} * width]),
+                                         nullptr);
                 }))
                 fail(session_);
             using unpacker = void (*)(pixel*, std::size_t);
-            const unpacker unpack = row_for<unpacker, unpack_row_in_place<2, 4>, unpack_row_in_place<2, 3>,
-                                            unpack_row_in_place<1, 4>, unpack_row_in_place<1, 3>>(depth, channels);
+            const unpacker unpack =
+                row_for<unpacker, unpack_row_in_place<2, 4>, unpack_row_in_place<2, 3>,
+                        unpack_row_in_place<1, 4>, unpack_row_in_place<1, 3>>(depth, channels);
             for (std::size_t y = 0; y < height; ++y) unpack(&pixels[y * width], width);
         }
-        return ppm(static_cast<int>(width), static_cast<int>(height), std::move(pixels), depth == 16 ? 65535 : 255);
+        return ppm(static_cast<int>(width), static_cast<int>(height), std::move(pixels),
+                   depth == 16 ? 65535 : 255);
     }
 
 private:
@@ -205,8 +209,8 @@ public:
         row_.resize(static_cast<std::size_t>(width) * 3 * sample_bytes_);
         call([&] {
             png_set_IHDR(png_, info_, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
-                         8 * sample_bytes_, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                         PNG_FILTER_TYPE_DEFAULT);
+                         8 * sample_bytes_, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                         PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
             png_write_info(png_, info_);
         });
     }

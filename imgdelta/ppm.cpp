@@ -39,9 +39,11 @@ std::uint64_t most_pixels_in_memory() {
 // that storage stays within twice the pixels read.
 class pixel_room {
 public:
-    pixel_room(std::uint64_t count, std::optional<std::uint64_t> bytes_left, std::uint64_t least_bytes_per_pixel)
+    pixel_room(std::uint64_t count, std::optional<std::uint64_t> bytes_left,
+               std::uint64_t least_bytes_per_pixel)
         : count_(count) {
-        const std::uint64_t can_arrive = bytes_left ? std::min(count, *bytes_left / least_bytes_per_pixel) : count;
+        const std::uint64_t can_arrive =
+            bytes_left ? std::min(count, *bytes_left / least_bytes_per_pixel) : count;
         if (can_arrive > most_pixels_in_memory()) throw too_large();
         if (bytes_left) reserve_pixels(pixels_, can_arrive);
     }
@@ -52,7 +54,8 @@ public:
     void make_room(std::uint64_t more) {
         constexpr std::uint64_t first_room = 1 << 16;
         while (pixels_.capacity() < pixels_.size() + more)
-            reserve_pixels(pixels_, std::min(count_, std::max<std::uint64_t>(first_room, 2 * pixels_.capacity())));
+            reserve_pixels(pixels_,
+                           std::min(count_, std::max<std::uint64_t>(first_room, 2 * pixels_.capacity())));
     }
 
     std::vector<pixel>& pixels() { return pixels_; }
@@ -87,10 +90,12 @@ std::vector<pixel> read_binary_pixels(byte_stream& in, std::uint64_t count, int 
     unsigned char block[block_pixels * 6];
     while (room.missing() > 0) {
         const std::size_t n = std::min<std::uint64_t>(block_pixels, room.missing());
-        if (in.read(reinterpret_cast<char*>(block), n * pixel_bytes) < n * pixel_bytes) throw missing_pixels();
+        if (in.read(reinterpret_cast<char*>(block), n * pixel_bytes) < n * pixel_bytes)
+            throw missing_pixels();
         room.make_room(n);
         if (sample_bytes == 1) {
-            for (const unsigned char* at = block; at != block + 3 * n; at += 3) pixels.emplace_back(at[0], at[1], at[2]);
+            for (const unsigned char* at = block; at != block + 3 * n; at += 3)
+                pixels.emplace_back(at[0], at[1], at[2]);
         } else {
             for (const unsigned char* at = block; at != block + 6 * n; at += 6)
                 pixels.emplace_back(at[0] << 8 | at[1], at[2] << 8 | at[3], at[4] << 8 | at[5]);

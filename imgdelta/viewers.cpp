@@ -16,7 +16,9 @@ constexpr pixel red(int top) { return {top, 0, 0}; }
 int channel(std::int64_t value) { return static_cast<int>(std::min<std::int64_t>(value, INT_MAX)); }
 
 // Every enhanced channel is a valid value, as the picture's header says.
-int enhanced(std::int64_t value, int top) { return static_cast<int>(std::min<std::int64_t>(10 * value, top)); }
+int enhanced(std::int64_t value, int top) {
+    return static_cast<int>(std::min<std::int64_t>(10 * value, top));
+}
 
 std::int64_t square(std::int64_t value) {
     const std::int64_t counted = std::min<std::int64_t>(value, std::int64_t{1} << 30);

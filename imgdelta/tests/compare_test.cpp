@@ -66,7 +66,8 @@ TEST(Compare, FuzzMakesSmallDifferencesEqual) {
         std::ostringstream text;
         stream_sink sink(text);
         const auto writer = make_picture_writer(picture_format::plain_ppm, sink);
-        const difference counted = compare(std::make_unique<normal_viewer>().get(), first, second, c.fuzz, *writer);
+        const normal_viewer viewer;
+        const difference counted = compare(&viewer, first, second, c.fuzz, *writer);
         EXPECT_EQ(text.str(), std::string("P3\n4 1 255\n") + c.picture);
         EXPECT_EQ(counted.differing, c.differing);
         EXPECT_EQ(counted.max_error, c.max_error);
@@ -90,8 +91,8 @@ TEST(Compare, DifferentMaximumValuesMeetAt16Bits) {
     match_scales(deep, seven);
     EXPECT_EQ(eight_bit.pixels, (std::vector<pixel>{{0, 257, 32896}, {65535, 65278, 514}, {77100, -257, 1799},
                                                     {2313, 2313, 2313}}));
-    EXPECT_EQ(four_bit.pixels, (std::vector<pixel>{{0, 4369, 34952}, {65535, 61166, 8738}, {-13107, 69904, 30583},
-                                                   {39321, 39321, 39321}}));
+    EXPECT_EQ(four_bit.pixels, (std::vector<pixel>{{0, 4369, 34952}, {65535, 61166, 8738},
+                                                   {-13107, 69904, 30583}, {39321, 39321, 39321}}));
     EXPECT_EQ(deep.pixels, (std::vector<pixel>{{1, 2, 65535}}));
     // 65535 / 7 = 9362.14...: 9362, 28086.4 rounds down, 65535.
     EXPECT_EQ(seven.pixels, (std::vector<pixel>{{9362, 28086, 65535}}));

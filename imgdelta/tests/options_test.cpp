@@ -153,9 +153,11 @@ TEST_F(ImgdeltaOptions, OutputThatCannotBeWritten) {
         {"\"$0\" -o a.ppm a.ppm b.ppm", "error: cannot write a.ppm: it is the input picture a.ppm\n"},
         {"ln -s b.ppm link.ppm && \"$0\" -o link.ppm a.ppm b.ppm",
          "error: cannot write link.ppm: it is the input picture b.ppm\n"},
-        {"\"$0\" -o absent/d.png a.ppm b.ppm", "error: cannot write absent/d.png: No such file or directory\n"},
+        {"\"$0\" -o absent/d.png a.ppm b.ppm",
+         "error: cannot write absent/d.png: No such file or directory\n"},
         {"\"$0\" -o /dev/full a.ppm b.ppm", "error: cannot write /dev/full: No space left on device\n"},
-        {"\"$0\" -o /dev/full --binary a.ppm b.ppm", "error: cannot write /dev/full: No space left on device\n"},
+        {"\"$0\" -o /dev/full --binary a.ppm b.ppm",
+         "error: cannot write /dev/full: No space left on device\n"},
         {"ln -s /dev/full full.png && \"$0\" -o full.png a.ppm b.ppm",
          "error: cannot write full.png: No space left on device\n"},
     };

@@ -38,7 +38,8 @@ std::string png_header(std::uint32_t width, std::uint32_t height) {
         return std::string{static_cast<char>(word >> 24), static_cast<char>(word >> 16),
                            static_cast<char>(word >> 8), static_cast<char>(word)};
     };
-    const std::string chunk = "IHDR" + big_endian(width) + big_endian(height) + std::string("\x08\x02\0\0\0", 5);
+    const std::string chunk =
+        "IHDR" + big_endian(width) + big_endian(height) + std::string("\x08\x02\0\0\0", 5);
     const auto crc = static_cast<std::uint32_t>(
         crc32(0, reinterpret_cast<const Bytef*>(chunk.data()), static_cast<uInt>(chunk.size())));
     return "\x89PNG\r\n\x1a\n" + big_endian(13) + chunk + big_endian(crc);
@@ -53,8 +54,8 @@ TEST(PngFile, WrittenPicturesReadBack) {
     EXPECT_EQ(read_eight.width, 3);
     EXPECT_EQ(read_eight.height, 2);
     EXPECT_EQ(read_eight.max_value, 255);
-    EXPECT_EQ(read_eight.pixels, (std::vector<pixel>{{0, 1, 255}, {255, 0, 128}, {7, 7, 7}, {1, 2, 3}, {4, 5, 6},
-                                                     {254, 253, 252}}));
+    EXPECT_EQ(read_eight.pixels, (std::vector<pixel>{{0, 1, 255}, {255, 0, 128}, {7, 7, 7}, {1, 2, 3},
+                                                     {4, 5, 6}, {254, 253, 252}}));
 
     const ppm deep(1, 2, {{0, 256, 65535}, {70000, 1, 65534}}, 65535);
     const ppm read_deep = parse_ppm(png_of(deep, 65535));

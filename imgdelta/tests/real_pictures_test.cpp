@@ -21,7 +21,8 @@ std::string plain_picture(int max_value, int seed) {
     unsigned state = 12345u + static_cast<unsigned>(seed);
     for (int i = 0; i < 3 * width * height; ++i) {
         state = state * 1103515245u + 12345u;
-        text += std::to_string((state >> 8) % (static_cast<unsigned>(max_value) + 1)) + (i % 3 == 2 ? "\n" : " ");
+        const unsigned value = (state >> 8) % (static_cast<unsigned>(max_value) + 1);
+        text += std::to_string(value) + (i % 3 == 2 ? "\n" : " ");
     }
     return text;
 }
@@ -147,7 +148,8 @@ TEST_F(RealPictures, EveryFormReadsTheSamePixels) {
 TEST_F(RealPictures, TransparencyOverBlack) {
     dir.write("alpha.pgm", "P2 7 5 255\n" + [] {
         std::string values;
-        for (int i = 0; i < width * height; ++i) values += std::to_string(i * 255 / (width * height - 1)) + ' ';
+        for (int i = 0; i < width * height; ++i)
+            values += std::to_string(i * 255 / (width * height - 1)) + ' ';
         return values;
     }());
     make("pnmtopng -alpha=alpha.pgm ref8.ppm > rgba.png && pngcheck -q rgba.png");
@@ -229,7 +231,8 @@ TEST_F(RealPictures, DifferencePicturesAreValid) {
 
             make(std::string("\"$0\"") + viewer + " --binary -o binary.ppm" + files + " 2>/dev/null");
             make("pamvalidate < binary.ppm > /dev/null");
-            EXPECT_EQ(shell("pamfile binary.ppm").out, "binary.ppm:\tPPM raw, 7 by 5  maxval " + max_value + "\n");
+            EXPECT_EQ(shell("pamfile binary.ppm").out,
+                      "binary.ppm:\tPPM raw, 7 by 5  maxval " + max_value + "\n");
             make("pnmtoplainpnm plain.ppm > netpbm_plain.ppm");
             make("pnmtoplainpnm binary.ppm | cmp -s - netpbm_plain.ppm");
 

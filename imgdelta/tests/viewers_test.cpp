@@ -57,7 +57,8 @@ TEST(Viewers, SixteenBitPictures) {
     EXPECT_EQ(make_viewer(viewer_kind::classify, 65535)->diff(a, {1, 1, 0}), pixel(0, 65535, 0));
     EXPECT_EQ(make_viewer(viewer_kind::verify, 65535)->diff(a, {2, 0, 0}), pixel(65535, 65535, 0));
     EXPECT_EQ(make_viewer(viewer_kind::verify, 65535)->diff(a, b), pixel(65535, 0, 0));
-    for (const viewer_kind kind : {viewer_kind::normal, viewer_kind::enhance, viewer_kind::classify, viewer_kind::verify}) {
+    for (const viewer_kind kind :
+         {viewer_kind::normal, viewer_kind::enhance, viewer_kind::classify, viewer_kind::verify}) {
         EXPECT_EQ(make_viewer(kind, 255)->top(), 255);
         EXPECT_EQ(make_viewer(kind, 65535)->top(), 65535);
     }
