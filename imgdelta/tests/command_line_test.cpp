@@ -7,16 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/run_program.h"
+#include "imgdelta/tests/imgdelta_program.h"
 
 namespace {
-
-const std::string usage_text =
-    "usage: imgdelta [option] file1 file2\n"
-    "options:\n"
-    "  -e: enhance differences\n"
-    "  -c: classify differences\n"
-    "  -v: verify differences\n";
 
 const std::map<std::string, std::string> pictures = {
     {"a.ppm", "P3\n2 1\n255\n0 0 0 10 20 30\n"},
@@ -33,35 +26,17 @@ const std::map<std::string, std::string> pictures = {
     {"notes.txt", "these are no pixels"},
 };
 
-const std::string picture_2x1 = "P3\n2 1 255\n0 0 0\n3 0 4\n";
-const std::string summary_2x1 = "different pixels: 1/2\nmaximum absolute error: 4\n";
-
-class ImgdeltaCommandLine : public testing::Test {
+class ImgdeltaCommandLine : public ImgdeltaProgram {
 protected:
     void SetUp() override {
         for (const auto& [name, text] : pictures) dir.write(name, text);
     }
-
-    program_result imgdelta(const std::vector<std::string>& args) {
-        return run_program(program_path("imgdelta"), args, "", dir.path());
-    }
-
-    // Runs imgdelta through the shell, for redirections.
-    program_result shell(const std::string& command) {
-        return run_program("/bin/sh", {"-c", command, program_path("imgdelta")}, "", dir.path());
-    }
-
-    temp_dir dir;
 };
 
 }  // namespace
 
 TEST_F(ImgdeltaCommandLine, Table) {
-    const struct {
-        std::vector<std::string> args;
-        std::string out, err;
-        int status;
-    } cases[] = {
+    expect_runs({
         // Usage errors open no file: none of these names exists.
         {{}, "", usage_text, 1},
         {{"absent.ppm"}, "", usage_text, 1},
@@ -88,16 +63,7 @@ TEST_F(ImgdeltaCommandLine, Table) {
          "different pixels: 0/2\nmaximum absolute error: 0\n", 0},
         {{"square.ppm", "square.ppm"}, "P3\n2 2 255\n0 0 0\n0 0 0\n0 0 0\n0 0 0\n",
          "different pixels: 0/4\nmaximum absolute error: 0\n", 0},
-    };
-    for (const auto& c : cases) {
-        std::string command;
-        for (const auto& arg : c.args) command += " " + arg;
-        SCOPED_TRACE("imgdelta" + command);
-        const program_result result = imgdelta(c.args);
-        EXPECT_EQ(result.out, c.out);
-        EXPECT_EQ(result.err, c.err);
-        EXPECT_EQ(result.status, c.status);
-    }
+    });
 }
 
 TEST_F(ImgdeltaCommandLine, WholePictureComesBeforeTheSummary) {

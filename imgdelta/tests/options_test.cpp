@@ -8,22 +8,13 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/run_program.h"
+#include "imgdelta/tests/imgdelta_program.h"
 
 namespace {
 
-const std::string usage_text =
-    "usage: imgdelta [option] file1 file2\n"
-    "options:\n"
-    "  -e: enhance differences\n"
-    "  -c: classify differences\n"
-    "  -v: verify differences\n";
-
-const std::string picture_2x1 = "P3\n2 1 255\n0 0 0\n3 0 4\n";
-const std::string summary_2x1 = "different pixels: 1/2\nmaximum absolute error: 4\n";
 const std::string equal_2x1 = "different pixels: 0/2\nmaximum absolute error: 0\n";
 
-class ImgdeltaOptions : public testing::Test {
+class ImgdeltaOptions : public ImgdeltaProgram {
 protected:
     void SetUp() override {
         dir.write("a.ppm", "P3\n2 1\n255\n0 0 0 10 20 30\n");
@@ -31,27 +22,12 @@ protected:
         dir.write("wide.ppm", "P3 3 1 255 0 0 0 0 0 0 0 0 0");
         dir.write("old.png", "the old picture");
     }
-
-    program_result imgdelta(const std::vector<std::string>& args) {
-        return run_program(program_path("imgdelta"), args, "", dir.path());
-    }
-
-    // Runs imgdelta through the shell; $0 is imgdelta.
-    program_result shell(const std::string& command) {
-        return run_program("/bin/sh", {"-c", command, program_path("imgdelta")}, "", dir.path());
-    }
-
-    temp_dir dir;
 };
 
 }  // namespace
 
 TEST_F(ImgdeltaOptions, Table) {
-    const struct {
-        std::vector<std::string> args;
-        std::string out, err;
-        int status;
-    } cases[] = {
+    expect_runs({
         // --fail: 0 equal, 1 different, 2 for every error.
         {{"--fail", "a.ppm", "a.ppm"}, "P3\n2 1 255\n0 0 0\n0 0 0\n", equal_2x1, 0},
         {{"--fail", "a.ppm", "b.ppm"}, picture_2x1, summary_2x1, 1},
@@ -86,16 +62,7 @@ TEST_F(ImgdeltaOptions, Table) {
         {{"--frobnicate", "a.ppm", "b.ppm"}, "", usage_text, 1},
         {{"a.ppm", "b.ppm", "--fuzz"}, "", usage_text, 1},
         {{"-o"}, "", usage_text, 1},
-    };
-    for (const auto& c : cases) {
-        std::string command;
-        for (const auto& arg : c.args) command += " " + arg;
-        SCOPED_TRACE("imgdelta" + command);
-        const program_result result = imgdelta(c.args);
-        EXPECT_EQ(result.out, c.out);
-        EXPECT_EQ(result.err, c.err);
-        EXPECT_EQ(result.status, c.status);
-    }
+    });
 }
 
 TEST_F(ImgdeltaOptions, Help) {
