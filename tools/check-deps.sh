@@ -16,6 +16,7 @@ need_build() {
     need make has_command make
     need cmake has_command cmake
     need g++ has_command g++
+    need libpng-dev has_file /usr/include/png.h
 }
 need_fuzzer() {
     need clang has_command clang++
@@ -29,6 +30,8 @@ case "$1" in
         need_build
         need libgtest-dev has_file /usr/include/gtest/gtest.h
         need netpbm has_command pamfile
+        need pngcheck has_command pngcheck
+        need imagemagick has_file /usr/bin/compare
         need_fuzzer ;;
     bench)
         need_build
