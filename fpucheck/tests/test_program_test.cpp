@@ -9,6 +9,7 @@
 
 #include "fpucheck/evaluation.h"
 #include "fpucheck/report.h"
+#include "isa/program_image.h"
 #include "simulate/fpu/float_unit.h"
 #include "testing/run_program.h"
 
@@ -22,17 +23,6 @@ void put_programs(const temp_dir& dir) {
         fs::copy_file(program_path(name), dir / name);
 }
 
-std::vector<uint32_t> result_words(const std::string& bytes) {
-    std::vector<uint32_t> words;
-    for (size_t offset = 0; offset + 4 <= bytes.size(); offset += 4) {
-        uint32_t word = 0;
-        for (size_t i = 0; i < 4; ++i)
-            word |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[offset + i])) << (8 * i);
-        words.push_back(word);
-    }
-    return words;
-}
-
 // Runs fpucheck.bin for one pair as fpucheck does and returns its words.
 std::vector<uint32_t> run_test_program(const temp_dir& dir, uint32_t a, uint32_t b) {
     dir.write("input.bin", words_to_bytes({a, b}));
@@ -40,7 +30,7 @@ std::vector<uint32_t> run_test_program(const temp_dir& dir, uint32_t a, uint32_t
         run_program(program_path("simulate"), {"fpucheck.bin", "input.bin", "output.bin"}, "a\n", dir.path());
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(dir.read("output.bin").size(), 32u);
-    return result_words(dir.read("output.bin"));
+    return bytes_to_words(dir.read("output.bin"));
 }
 
 // The layout that fpucheck.s documents.
