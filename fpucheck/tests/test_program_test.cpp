@@ -65,6 +65,39 @@ TEST(TestProgram, WritesTheEightResultWords) {
     }
 }
 
+TEST(TestProgram, RunsEveryPairOfItsInput) {
+    temp_dir dir;
+    put_programs(dir);
+    std::mt19937 random(5);
+    std::vector<uint32_t> operands, expected;
+    for (int i = 0; i < 300; ++i) {
+        uint32_t a = static_cast<uint32_t>(random()), b = static_cast<uint32_t>(random());
+        operands.insert(operands.end(), {a, b});
+        std::vector<uint32_t> words = expected_words(a, b);
+        expected.insert(expected.end(), words.begin(), words.end());
+    }
+    // A pair cut short at the end writes nothing.
+    operands.push_back(0x40000000);
+    dir.write("input.bin", words_to_bytes(operands));
+    program_result r = run_program(program_path("simulate"), {"fpucheck.bin", "input.bin", "output.bin"},
+                                   "a\n", dir.path());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(result_words(dir.read("output.bin")), expected);
+}
+
+TEST(TestProgram, EndsAtItsEndOfInputWhenTheConsoleGoesOn) {
+    // Answered 'b', the run goes on from the end-of-input message: the
+    // program ends with a jump to itself, and the statistics follow.
+    temp_dir dir;
+    put_programs(dir);
+    dir.write("input.bin", words_to_bytes({0x40800000, 0x40C00000}));
+    program_result r = run_program(program_path("simulate"), {"fpucheck.bin", "input.bin", "output.bin"},
+                                   "b\n", dir.path());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("TOTAL"), std::string::npos) << r.out;
+    EXPECT_EQ(result_words(dir.read("output.bin")), expected_words(0x40800000, 0x40C00000));
+}
+
 TEST(TestProgram, ShortInputEndsTheRunWithoutResults) {
     temp_dir dir;
     put_programs(dir);
