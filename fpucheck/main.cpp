@@ -75,7 +75,7 @@ int main() {
         if (int status = ending_status(run_command(simulator_command))) return status;
         std::array<uint32_t, result_words> results;
         if (!read_result_file(output_file, results)) return 1;
-        pair_verdict verdict = evaluate_pair(records, pair.a, pair.b, results[1]);
+        pair_verdict verdict = evaluate_result(records, operation::add, pair.a, pair.b, results[1]);
         if (verdict.outcome == record_outcome::none) continue;
         if (!show(verdict.block)) return 1;
         if (verdict.outcome == record_outcome::stop) return 0;

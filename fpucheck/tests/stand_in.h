@@ -58,7 +58,7 @@ replay replay_run(const std::string& pairs_log, Answer answer) {
     for (size_t offset = 0; offset + 8 <= pairs_log.size(); offset += 8) {
         EXPECT_FALSE(r.stopped) << "a cycle after the stop";
         uint32_t a = word_at(pairs_log, offset), b = word_at(pairs_log, offset + 4);
-        pair_verdict v = evaluate_pair(records, a, b, answer(a, b));
+        pair_verdict v = evaluate_result(records, operation::add, a, b, answer(a, b));
         r.report += v.block;
         r.stopped = v.outcome == record_outcome::stop;
     }

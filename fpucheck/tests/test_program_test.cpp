@@ -165,7 +165,7 @@ TEST(RealRun, ReportAgreesWithARecomputation) {
     for (size_t i = 0; i < blocks.size(); ++i) {
         const printed_block& block = blocks[i];
         EXPECT_EQ(block.r, float_add(block.a, block.b)) << block.text;
-        pair_verdict v = evaluate_pair(records, block.a, block.b, block.r);
+        pair_verdict v = evaluate_result(records, operation::add, block.a, block.b, block.r);
         EXPECT_NE(v.outcome, record_outcome::none) << block.text;
         EXPECT_EQ(v.outcome == record_outcome::stop, i + 1 == blocks.size() && r.status == 0) << block.text;
         recomputed += v.block;
