@@ -1,6 +1,7 @@
 // Stand-in simulators for tests of fpucheck's cycle through the real binary:
 // small shell scripts put in the test's directory as ./simulate, and the
-// report that fpucheck must print for the pairs they were given.
+// report that fpucheck must print for the pairs they were given; or the real
+// programs in the test's directory.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -33,8 +34,14 @@ inline void put_stand_in(const temp_dir& dir, const std::string& body) {
     std::filesystem::permissions(dir / "simulate", std::filesystem::perms::owner_all);
 }
 
-inline program_result fpucheck(const temp_dir& dir) {
-    return run_program(program_path("fpucheck"), {}, "", dir.path());
+// A directory laid out as build/bin: the two programs and the test program.
+inline void put_programs(const temp_dir& dir) {
+    for (const char* name : {"fpucheck", "simulate", "fpucheck.bin"})
+        std::filesystem::copy_file(program_path(name), dir / name);
+}
+
+inline program_result fpucheck(const temp_dir& dir, const std::vector<std::string>& args = {}) {
+    return run_program(program_path("fpucheck"), args, "", dir.path());
 }
 
 inline uint32_t word_at(const std::string& bytes, size_t offset) {

@@ -3,24 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <random>
 #include <sstream>
 
 #include "fpucheck/evaluation.h"
-#include "simulate/float_unit.h"
 #include "fpucheck/report.h"
+#include "fpucheck/tests/stand_in.h"
+#include "simulate/float_unit.h"
 #include "testing/run_program.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-// A directory laid out as build/bin: the two programs and the test program.
-void put_programs(const temp_dir& dir) {
-    for (const char* name : {"fpucheck", "simulate", "fpucheck.bin"})
-        fs::copy_file(program_path(name), dir / name);
-}
 
 std::vector<uint32_t> result_words(const std::string& bytes) {
     std::vector<uint32_t> words;
@@ -155,7 +147,6 @@ TEST(RealRun, ReportAgreesWithARecomputation) {
     // goes on until the signal; a stop would have to be the last block.
     ASSERT_TRUE(r.status == 124 || r.status == 0) << r.status << r.err;
     EXPECT_EQ(r.err, "");
-    const std::string title = std::string(report_title) + "\n";
     ASSERT_EQ(r.out.substr(0, title.size()), title);
 
     std::vector<printed_block> blocks = split_report(r.out);
