@@ -67,9 +67,9 @@ std::runtime_error write_error(const std::string& image, int error) {
 }
 
 // Writes all the bytes to fd; 0, or the errno of the failed write.
-int write_all(int fd, const std::string& bytes) {
-    for (size_t done = 0; done < bytes.size();) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+int write_all(int fd, const char* bytes, size_t size) {
+    for (size_t done = 0; done < size;) {
+        ssize_t n = ::write(fd, bytes + done, size - done);
         if (n >= 0) done += static_cast<size_t>(n);
         else if (errno != EINTR) return errno;
     }
@@ -128,12 +128,13 @@ mode_t current_umask() {
 
 }  // namespace
 
-image_file::image_file(const std::string& image, const std::string& source_name, const struct stat& source)
-    : image_(image) {
+image_file::image_file(const std::string& image, const std::vector<input_file>& inputs) : image_(image) {
     const target found = follow_links(image);
-    if (found.exists && S_ISREG(found.status.st_mode) && found.status.st_dev == source.st_dev &&
-        found.status.st_ino == source.st_ino)
-        throw std::runtime_error("cannot write " + image + ": it is the source file " + source_name);
+    for (const input_file& input : inputs)
+        if (found.exists && S_ISREG(found.status.st_mode) && found.status.st_dev == input.status.st_dev &&
+            found.status.st_ino == input.status.st_ino)
+            throw std::runtime_error("cannot write " + image + ": it is the " + input.role + " " +
+                                     input.name);
     target_ = found.path;
     in_place_ = found.in_place;
     if (in_place_) return;
@@ -156,19 +157,28 @@ image_file::~image_file() {
     if (temporary_exists) unlink(temporary_name.c_str());
     temporary_exists = 0;
     if (temporary_fd_ >= 0) close(temporary_fd_);
+    if (in_place_fd_ >= 0) close(in_place_fd_);
 }
 
-void image_file::write(const std::string& bytes) {
+int image_file::in_place_fd() {
+    if (in_place_fd_ < 0) in_place_fd_ = open(target_.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+    if (in_place_fd_ < 0) throw write_error(image_, errno);
+    return in_place_fd_;
+}
+
+void image_file::append(const char* bytes, size_t size) {
+    if (const int error = write_all(in_place_ ? in_place_fd() : temporary_fd_, bytes, size))
+        throw write_error(image_, error);
+}
+
+void image_file::commit() {
     if (in_place_) {
-        const int fd = open(target_.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY);
-        if (fd < 0) throw write_error(image_, errno);
-        int error = write_all(fd, bytes);
-        if (close(fd) != 0 && !error) error = errno;
+        const int error = close(in_place_fd()) == 0 ? 0 : errno;
+        in_place_fd_ = -1;
         if (error) throw write_error(image_, error);
         return;
     }
     int error = fchmod(temporary_fd_, mode_) == 0 ? 0 : errno;
-    if (!error) error = write_all(temporary_fd_, bytes);
     // On the disk before it takes the image's name: a crash leaves the old
     // image or the whole new one.
     if (!error && fsync(temporary_fd_) != 0) error = errno;

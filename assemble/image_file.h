@@ -1,10 +1,21 @@
-// The image file that assemble writes: complete or as it was, through links,
-// into devices and pipes, and never over its own source.
+// A file that a program writes for its user (assemble's image, imgdelta's
+// difference picture): complete or as it was, through links, into devices and
+// pipes, and never over one of the program's own input files.
 #pragma once
 
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <string>
+#include <vector>
+
+// An input file of the program: what it is to the program ("source file"),
+// its name and its status when opened.
+struct input_file {
+    std::string role;
+    std::string name;
+    struct stat status;
+};
 
 // IMAGE with its links followed. A regular file, or a new one, is written
 // under a temporary name in its own folder, synced and renamed over it: the
@@ -17,20 +28,31 @@ class image_file {
 public:
     // Finds what IMAGE names and, for a file to replace, creates the
     // temporary file. Throws std::runtime_error "cannot write IMAGE: why",
-    // also when IMAGE is the file `source` (the status of the open source).
-    image_file(const std::string& image, const std::string& source_name, const struct stat& source);
+    // also when IMAGE is one of the `inputs`.
+    image_file(const std::string& image, const std::vector<input_file>& inputs);
     ~image_file();
     image_file(const image_file&) = delete;
     image_file& operator=(const image_file&) = delete;
 
-    // Puts the bytes in place; throws std::runtime_error as above when any
-    // of them does not reach the file.
-    void write(const std::string& bytes);
+    // Adds bytes to the file: to the temporary file, or to a device or pipe
+    // (opened at the first bytes). Throws std::runtime_error as above when
+    // they do not reach it.
+    void append(const char* bytes, std::size_t size);
+    // Puts the file in place once all its bytes are appended; throws as above.
+    void commit();
+    // The whole file at once.
+    void write(const std::string& bytes) {
+        append(bytes.data(), bytes.size());
+        commit();
+    }
 
 private:
+    int in_place_fd();
+
     std::string image_;      // as the user named it, for messages
     std::string target_;     // the file to replace or to write in place
     bool in_place_ = false;  // a device, a pipe, a file behind /proc
     mode_t mode_ = 0;        // of the file that replaces the target
     int temporary_fd_ = -1;  // the temporary file, until it is closed
+    int in_place_fd_ = -1;   // the device or pipe, once opened
 };

@@ -96,7 +96,7 @@ int assemble_file(const options& o) {
     struct stat source_status;
     if (fstat(fileno(source.get()), &source_status) != 0)
         throw std::runtime_error("cannot read " + o.source + ": " + std::strerror(errno));
-    image_file image(o.image, o.source, source_status);
+    image_file image(o.image, {{"source file", o.source, source_status}});
     assembly program = assemble(read_source(source.get(), o.source));
     for (const auto& e : program.errors) std::cerr << o.source << ':' << e.line << ": " << e.message << '\n';
     if (!program.errors.empty()) return 1;

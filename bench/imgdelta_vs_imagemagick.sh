@@ -1,7 +1,9 @@
 #!/bin/bash
 # Times imgdelta against ImageMagick's `compare -metric AE` on the same two
-# 1920 x 1080 plain PPM pictures that differ in a tenth of their pixels, and
-# prints the median wall time of each and their ratio. ImageMagick runs as
+# 1920 x 1080 pictures that differ in a tenth of their pixels, as plain PPM,
+# binary PPM and PNG, and prints the median wall time of each, their ratio,
+# and the largest resident memory of each program beside the size of the two
+# pictures' pixels in imgdelta (12 bytes a pixel). ImageMagick runs as
 # installed, with as many threads as it takes; imgdelta has one.
 # Usage: imgdelta_vs_imagemagick.sh [path/to/imgdelta] [runs]
 set -euo pipefail
@@ -13,6 +15,8 @@ magick_compare=/usr/bin/compare  # Debian's imagemagick, not any other `compare`
 
 [ -x "$imgdelta" ] || { echo "no imgdelta at $imgdelta: build it first (make)" >&2; exit 1; }
 [ -x "$magick_compare" ] || { echo "$magick_compare missing: apt-get install imagemagick" >&2; exit 1; }
+[ -x /usr/bin/time ] || { echo "/usr/bin/time missing: apt-get install time" >&2; exit 1; }
+command -v pnmtopng >/dev/null || { echo "pnmtopng missing: apt-get install netpbm" >&2; exit 1; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -41,9 +45,27 @@ median_time() {
     printf '%s\n' "${times[@]}" | sort -g | sed -n "$(((runs + 1) / 2))p"
 }
 
-echo "imgdelta:  $("$imgdelta" "$work/a.ppm" "$work/b.ppm" 2>&1 >/dev/null | head -1)"
+# The largest resident set of a run, in MB.
+max_rss() {
+    /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1 | awk '{ printf "%.0f", $1 / 1024 }'
+}
+
+ppmtoppm < "$work/a.ppm" > "$work/a_raw.ppm"
+ppmtoppm < "$work/b.ppm" > "$work/b_raw.ppm"
+pnmtopng "$work/a.ppm" > "$work/a.png"
+pnmtopng "$work/b.ppm" > "$work/b.png"
+
+echo "imgdelta:       $("$imgdelta" "$work/a.ppm" "$work/b.ppm" 2>&1 >/dev/null | head -1)"
 echo "ImageMagick AE: $("$magick_compare" -metric AE "$work/a.ppm" "$work/b.ppm" null: 2>&1 || true)"
-ours=$(median_time "$imgdelta" "$work/a.ppm" "$work/b.ppm")
-theirs=$(median_time "$magick_compare" -metric AE "$work/a.ppm" "$work/b.ppm" null:)
-printf 'median of %d runs: imgdelta %.3f s, compare -metric AE %.3f s\n' "$runs" "$ours" "$theirs"
-awk -v ours="$ours" -v theirs="$theirs" 'BEGIN { printf "ratio (compare / imgdelta): %.2f\n", theirs / ours }'
+echo "two pictures' pixels in imgdelta: $((2 * 1920 * 1080 * 12 / 1000000)) MB"
+printf '%-12s %12s %12s %8s %14s %14s\n' input imgdelta compare ratio "imgdelta RSS" "compare RSS"
+for form in plain:.ppm binary:_raw.ppm png:.png; do
+    name=${form%%:*} suffix=${form#*:}
+    a=$work/a$suffix b=$work/b$suffix
+    ours=$(median_time "$imgdelta" "$a" "$b")
+    theirs=$(median_time "$magick_compare" -metric AE "$a" "$b" null:)
+    printf '%-12s %10.3f s %10.3f s %8.2f %11s MB %11s MB\n' "$name" "$ours" "$theirs" \
+        "$(awk -v o="$ours" -v t="$theirs" 'BEGIN { print t / o }')" \
+        "$(max_rss "$imgdelta" "$a" "$b")" "$(max_rss "$magick_compare" -metric AE "$a" "$b" null:)"
+done
+echo "(median of $runs runs; ratio = compare / imgdelta)"

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -18,11 +19,16 @@ std::runtime_error not_found() { return std::runtime_error("file not found"); }
 
 byte_stream::byte_stream(const char* name) : fd_(open(name, O_RDONLY | O_CLOEXEC)) {
     if (fd_ < 0) throw not_found();
+    struct stat status;
+    const bool known = fstat(fd_, &status) == 0;
+    if (known && S_ISDIR(status.st_mode)) {
+        close(fd_);
+        throw std::runtime_error("is a directory");
+    }
     chunk_ = std::make_unique<char[]>(chunk_size);
     // Only a regular file knows its size; a stream such as /dev/stdin may
     // start part of the way into one.
-    struct stat status;
-    if (fstat(fd_, &status) == 0 && S_ISREG(status.st_mode)) {
+    if (known && S_ISREG(status.st_mode)) {
         const off_t start = lseek(fd_, 0, SEEK_CUR);
         unread_ = static_cast<std::uint64_t>(status.st_size - std::clamp<off_t>(start, 0, status.st_size));
     }
@@ -40,10 +46,21 @@ std::optional<std::uint64_t> byte_stream::most_bytes_left() const {
     return *unread_ + static_cast<std::uint64_t>(end_ - at_);
 }
 
+std::size_t byte_stream::read(char* out, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size && (at_ != end_ || refill())) {
+        const std::size_t part = std::min(size - done, static_cast<std::size_t>(end_ - at_));
+        std::memcpy(out + done, at_, part);
+        at_ += part;
+        done += part;
+    }
+    return done;
+}
+
 bool byte_stream::refill() {
     if (fd_ < 0) return false;
     for (;;) {
-        const ssize_t got = read(fd_, chunk_.get(), chunk_size);
+        const ssize_t got = ::read(fd_, chunk_.get(), chunk_size);
         if (got > 0) {
             at_ = chunk_.get();
             end_ = at_ + got;

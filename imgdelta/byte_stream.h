@@ -2,6 +2,7 @@
 // the bytes it needs and leaves the rest of a stream unread, however long.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -9,8 +10,9 @@
 
 class byte_stream {
 public:
-    // Opens the named file. Throws std::runtime_error("file not found") when
-    // it cannot be opened, and later when it cannot be read (a directory).
+    // Opens the named file. Throws std::runtime_error "is a directory" for a
+    // directory, "file not found" when it cannot be opened, and that again
+    // later when it cannot be read.
     explicit byte_stream(const char* name);
     // The bytes of a text that the caller keeps.
     explicit byte_stream(std::string_view text);
@@ -35,6 +37,9 @@ public:
             if (stopped) return;
         } while (refill());
     }
+
+    // Copies up to `size` bytes to `out`; fewer only at the end.
+    std::size_t read(char* out, std::size_t size);
 
     // No more than this many bytes are still to come: known for a text and a
     // regular file, not for a pipe or a device.

@@ -15,14 +15,19 @@ void text_tokens::skip_space() {
     in_.take_while([](char c) { return is_space(c); });
 }
 
-bool text_tokens::word_is(std::string_view word) {
+void text_tokens::skip_comment() {
+    in_.take_while([](char c) { return c != '\n' && c != '\r' && c != '\0'; });
+}
+
+char text_tokens::magic() {
     skip_space();
-    for (const char expected : word) {
-        if (peek() != static_cast<unsigned char>(expected)) return false;
-        in_.skip();
-    }
+    if (peek() != 'P') return 0;
+    in_.skip();
+    const int digit = peek();
+    if (digit != '3' && digit != '6') return 0;
+    in_.skip();
     const int next = peek();
-    return next < 0 || is_space(next);
+    return next < 0 || is_space(next) || next == '#' ? static_cast<char>(digit) : 0;
 }
 
 bool text_tokens::number(int& value) {
@@ -50,6 +55,13 @@ bool text_tokens::number(int& value) {
 }
 
 bool text_tokens::header_number(int& value) {
-    for (skip_space(); peek() == '#'; skip_space()) in_.take_while([](char c) { return c != '\n' && c != '\0'; });
+    for (skip_space(); peek() == '#'; skip_space()) skip_comment();
     return number(value);
+}
+
+bool text_tokens::header_end() {
+    if (peek() == '#') skip_comment();
+    if (!is_space(peek())) return false;
+    in_.skip();
+    return true;
 }

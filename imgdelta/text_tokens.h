@@ -1,10 +1,9 @@
-// The words and decimal numbers of a text picture format, taken one by one
-// from a byte stream. Any whitespace separates them; the line structure means
-// nothing except that a header comment ends with its line. A zero byte ends
-// the text: no word or number holds one, and /dev/zero is not read for ever.
+// The words and decimal numbers of a netpbm header and of plain pixels, taken
+// one by one from a byte stream. Any whitespace separates them; the line
+// structure means nothing except that a header comment ends with its line
+// (at LF or CR). A zero byte ends the text: no word or number holds one, and
+// /dev/zero is not read for ever.
 #pragma once
-
-#include <string_view>
 
 #include "imgdelta/byte_stream.h"
 
@@ -12,9 +11,10 @@ class text_tokens {
 public:
     explicit text_tokens(byte_stream& in) : in_(in) {}
 
-    // Whether the next whitespace-delimited word is `word`; reads no further
-    // than the first byte that differs.
-    bool word_is(std::string_view word);
+    // The digit of the magic word "P3" or "P6" that comes next, or 0 for any
+    // other word; reads no further than the first byte that differs. A
+    // comment may touch the word.
+    char magic();
 
     // The next decimal int, with an optional sign. Fails at the end, on a
     // word that is no number and on a number outside the int range; reading
@@ -22,8 +22,12 @@ public:
     bool number(int& value);
 
     // The next decimal int among a header's words, where a "#" starts a
-    // comment that runs to the end of its line.
+    // comment that runs to the end of its line and may touch a number.
     bool header_number(int& value);
+
+    // Takes the one byte that ends a header, a blank or a line end, or a
+    // comment up to and with the end of its line; false when neither comes.
+    bool header_end();
 
 private:
     int peek() {
@@ -31,6 +35,7 @@ private:
         return c == 0 ? -1 : c;
     }
     void skip_space();
+    void skip_comment();
 
     byte_stream& in_;
 };

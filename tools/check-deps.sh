@@ -21,9 +21,12 @@ need make has_command make
 need cmake has_command cmake
 need g++ has_command g++
 need libgtest-dev has_file /usr/include/gtest/gtest.h
+need libpng-dev has_file /usr/include/png.h
 case "$1" in
     test)
         need netpbm has_command pamfile
+        need pngcheck has_command pngcheck
+        need imagemagick has_file /usr/bin/compare
         need parallel has_gnu_parallel
         need_fuzzer ;;
     bench)

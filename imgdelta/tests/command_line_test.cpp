@@ -7,16 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/run_program.h"
+#include "imgdelta/tests/imgdelta_program.h"
 
 namespace {
-
-const std::string usage_text =
-    "usage: imgdelta [option] file1 file2\n"
-    "options:\n"
-    "  -e: enhance differences\n"
-    "  -c: classify differences\n"
-    "  -v: verify differences\n";
 
 const std::map<std::string, std::string> pictures = {
     {"a.ppm", "P3\n2 1\n255\n0 0 0 10 20 30\n"},
@@ -29,37 +22,21 @@ const std::map<std::string, std::string> pictures = {
     {"tall.ppm", "P3 2 3 255 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"},
     {"short.ppm", "P3 2 1 255 0 0 0 1 2"},
     {"raw.ppm", "P6 2 1 255 \x01\x02\x03\x04\x05\x06"},
+    {"raw_as_plain.ppm", "P3 2 1 255 1 2 3 4 5 6"},
+    {"notes.txt", "these are no pixels"},
 };
 
-const std::string picture_2x1 = "P3\n2 1 255\n0 0 0\n3 0 4\n";
-const std::string summary_2x1 = "different pixels: 1/2\nmaximum absolute error: 4\n";
-
-class ImgdeltaCommandLine : public testing::Test {
+class ImgdeltaCommandLine : public ImgdeltaProgram {
 protected:
     void SetUp() override {
         for (const auto& [name, text] : pictures) dir.write(name, text);
     }
-
-    program_result imgdelta(const std::vector<std::string>& args) {
-        return run_program(program_path("imgdelta"), args, "", dir.path());
-    }
-
-    // Runs imgdelta through the shell, for redirections.
-    program_result shell(const std::string& command) {
-        return run_program("/bin/sh", {"-c", command, program_path("imgdelta")}, "", dir.path());
-    }
-
-    temp_dir dir;
 };
 
 }  // namespace
 
 TEST_F(ImgdeltaCommandLine, Table) {
-    const struct {
-        std::vector<std::string> args;
-        std::string out, err;
-        int status;
-    } cases[] = {
+    expect_runs({
         // Usage errors open no file: none of these names exists.
         {{}, "", usage_text, 1},
         {{"absent.ppm"}, "", usage_text, 1},
@@ -68,12 +45,12 @@ TEST_F(ImgdeltaCommandLine, Table) {
         {{"-ee", "absent.ppm", "absent.ppm"}, "", usage_text, 1},
         {{"-E", "absent.ppm", "absent.ppm"}, "", usage_text, 1},
         // With two arguments an option word is a file name.
-        {{"-c", "a.ppm"}, "", "error: file not found\n", 1},
+        {{"-c", "a.ppm"}, "", "error: -c: file not found\n", 1},
         {{"-e", "b.ppm"}, picture_2x1, summary_2x1, 0},
         // The second file is not opened when the first fails.
-        {{"absent.ppm", "raw.ppm"}, "", "error: file not found\n", 1},
-        {{"raw.ppm", "absent.ppm"}, "", "error: ppm header error\n", 1},
-        {{"a.ppm", "short.ppm"}, "", "error: missing pixels\n", 1},
+        {{"absent.ppm", "notes.txt"}, "", "error: absent.ppm: file not found\n", 1},
+        {{"notes.txt", "absent.ppm"}, "", "error: notes.txt: ppm header error\n", 1},
+        {{"a.ppm", "short.ppm"}, "", "error: short.ppm: missing pixels\n", 1},
         {{"-v", "wide.ppm", "tall.ppm"}, "", "error: different image size\n", 1},
         {{"a.ppm", "b.ppm"}, picture_2x1, summary_2x1, 0},
         {{"-e", "a.ppm", "b.ppm"}, "P3\n2 1 255\n0 0 0\n30 0 40\n", summary_2x1, 0},
@@ -82,18 +59,11 @@ TEST_F(ImgdeltaCommandLine, Table) {
          "different pixels: 1/1\nmaximum absolute error: 1\n", 0},
         {{"-c", "grey.ppm", "grey_off.ppm"}, "P3\n1 1 255\n0 0 255\n",
          "different pixels: 1/1\nmaximum absolute error: 1\n", 0},
+        {{"raw.ppm", "raw_as_plain.ppm"}, "P3\n2 1 255\n0 0 0\n0 0 0\n",
+         "different pixels: 0/2\nmaximum absolute error: 0\n", 0},
         {{"square.ppm", "square.ppm"}, "P3\n2 2 255\n0 0 0\n0 0 0\n0 0 0\n0 0 0\n",
          "different pixels: 0/4\nmaximum absolute error: 0\n", 0},
-    };
-    for (const auto& c : cases) {
-        std::string command;
-        for (const auto& arg : c.args) command += " " + arg;
-        SCOPED_TRACE("imgdelta" + command);
-        const program_result result = imgdelta(c.args);
-        EXPECT_EQ(result.out, c.out);
-        EXPECT_EQ(result.err, c.err);
-        EXPECT_EQ(result.status, c.status);
-    }
+    });
 }
 
 TEST_F(ImgdeltaCommandLine, WholePictureComesBeforeTheSummary) {
@@ -122,14 +92,14 @@ TEST_F(ImgdeltaCommandLine, DirectoriesDevicesAndPipes) {
         std::string command, out, err;
         int status;
     } cases[] = {
-        {"\"$0\" . a.ppm", "", "error: file not found\n", 1},
-        {"\"$0\" a.ppm .", "", "error: file not found\n", 1},
-        {"\"$0\" /dev/null a.ppm", "", "error: ppm header error\n", 1},
+        {"\"$0\" . a.ppm", "", "error: .: is a directory\n", 1},
+        {"\"$0\" a.ppm .", "", "error: .: is a directory\n", 1},
+        {"\"$0\" /dev/null a.ppm", "", "error: /dev/null: ppm header error\n", 1},
         {"cat a.ppm | \"$0\" /dev/stdin b.ppm", picture_2x1, summary_2x1, 0},
         // Reading stops at the first zero byte: the writer of the endless
         // stream finds its pipe closed long before its end.
         {"{ head -c 100000000 /dev/zero || echo cut off >&2; } | \"$0\" /dev/stdin a.ppm", "",
-         "error: ppm header error\ncut off\n", 1},
+         "error: /dev/stdin: ppm header error\ncut off\n", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);

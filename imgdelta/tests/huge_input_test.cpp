@@ -20,6 +20,12 @@ constexpr bool address_sanitizer = false;
 
 constexpr off_t sparse_size = off_t{24} << 30;
 
+// The signature and header of a 1000000 x 1000000 RGB PNG, and the start of
+// its data, as printf(1) octal escapes.
+const std::string huge_png_header =
+    "\\211PNG\\r\\n\\032\\n\\0\\0\\0\\015IHDR\\0\\017\\102\\100\\0\\017\\102\\100\\010\\002\\0\\0\\0"
+    "\\323\\017\\257\\052\\0\\0\\0\\012IDAT";
+
 // Every value 7, as `yes 7` writes them.
 std::string sevens(int width, int height) {
     std::string text = "P3 " + std::to_string(width) + ' ' + std::to_string(height) + " 255\n";
@@ -69,13 +75,20 @@ TEST_F(ImgdeltaHugeInput, EndlessStreamsAndSparseFiles) {
     } cases[] = {
         // The picture ends where its pixels do, and the stream is left unread.
         {"{ echo P3 100 100 255; yes 7; } | \"$0\" /dev/stdin sevens.ppm", same_picture, same_summary, 0},
-        {"yes 1 | \"$0\" /dev/stdin sevens.ppm", "", "error: ppm header error\n", 1},
+        {"yes 1 | \"$0\" /dev/stdin sevens.ppm", "", "error: /dev/stdin: ppm header error\n", 1},
         // Beyond the machine's memory, and beyond the limit alone.
-        {"{ echo P3 100000 100000 255; yes 7; } | \"$0\" /dev/stdin sevens.ppm", "", "error: picture too large\n", 1},
-        {"{ echo P3 20000 20000 255; yes 7; } | \"$0\" /dev/stdin sevens.ppm", "", "error: picture too large\n", 1},
-        {"\"$0\" zeros.ppm sevens.ppm", "", "error: ppm header error\n", 1},
+        {"{ echo P3 100000 100000 255; yes 7; } | \"$0\" /dev/stdin sevens.ppm", "",
+         "error: /dev/stdin: picture too large\n", 1},
+        {"{ echo P3 20000 20000 255; yes 7; } | \"$0\" /dev/stdin sevens.ppm", "",
+         "error: /dev/stdin: picture too large\n", 1},
+        {"\"$0\" zeros.ppm sevens.ppm", "", "error: zeros.ppm: ppm header error\n", 1},
         {"\"$0\" sevens_then_hole.ppm sevens.ppm", same_picture, same_summary, 0},
-        {"\"$0\" huge_header.ppm sevens.ppm", "", "error: picture too large\n", 1},
+        {"\"$0\" huge_header.ppm sevens.ppm", "", "error: huge_header.ppm: picture too large\n", 1},
+        // A PNG of 10^12 pixels, its header and then the start of its data.
+        {"{ printf '" + huge_png_header + "'; yes; } | \"$0\" /dev/stdin sevens.ppm", "",
+         "error: /dev/stdin: picture too large\n", 1},
+        {"printf '" + huge_png_header + "' > huge.png && \"$0\" huge.png sevens.ppm", "",
+         "error: huge.png: missing pixels\n", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);

@@ -73,10 +73,10 @@ TEST_F(WithNetpbm, DifferencePicturesOfNetpbmPicturesAreValid) {
     }
 }
 
-TEST_F(WithNetpbm, RawPicturesAreRefused) {
+TEST_F(WithNetpbm, RawPicturesReadAsTheirPlainForm) {
     ASSERT_EQ(shell("ppmmake red 2 2 > raw.ppm && pnmtoplainpnm raw.ppm > plain.ppm").status, 0);
     const program_result run = shell("\"$0\" plain.ppm raw.ppm");
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "error: ppm header error\n");
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "P3\n2 2 255\n0 0 0\n0 0 0\n0 0 0\n0 0 0\n");
+    EXPECT_EQ(run.err, "different pixels: 0/4\nmaximum absolute error: 0\n");
+    EXPECT_EQ(run.status, 0);
 }

@@ -72,7 +72,17 @@ TEST(PpmReader, Failures) {
         {"P3 2 1 255 1 2 3 4 2147483648 6", "missing pixels"},  // beyond int
         {"P3 2 1 255 1 2 3 4 - 6", "missing pixels"},
         {"P3 2 1 255 1 2 3 4 +-5 6", "missing pixels"},
-        {"P6 1 1 255 abc", "ppm header error"},
+        {"P7 1 1 255 abc", "ppm header error"},
+        {"P6 1 1 255 ab", "missing pixels"},
+        {"P6 1 1 65535 abcde", "missing pixels"},
+        {"P6 1 1 255abc", "ppm header error"},  // no byte ends the header
+        {"P6 1 1 255", "ppm header error"},
+        {"P6 1 1 0 abc", "ppm header error"},
+        {"P6 1 1 65536 abcdef", "ppm header error"},
+        {"P6 1 1 -1 abc", "ppm header error"},
+        {"P6x 1 1 255 abc", "ppm header error"},
+        {"\x89PNG\r\n\x1a\n", "missing pixels"},
+        {"\x89PNX\r\n\x1a\n\0\0\0\0", "png error: Not a PNG file"},
         {"p3 1 1 255 1 2 3", "ppm header error"},
         {"P3x 1 1 255 1 2 3", "ppm header error"},
         {"# comment\nP3 1 1 255 1 2 3", "ppm header error"},  // the magic word comes first
@@ -122,12 +132,57 @@ TEST(PpmReader, ZeroByteEndsTheText) {
 
 TEST(PpmReader, UnreadableFiles) {
     temp_dir dir;
-    for (const auto& path : {dir / "absent.ppm", dir.path()}) {
+    const struct {
+        std::filesystem::path path;
+        const char* error;
+    } cases[] = {{dir / "absent.ppm", "file not found"}, {dir.path(), "is a directory"}};
+    for (const auto& c : cases) {
         try {
-            read_ppm(path.c_str());
-            ADD_FAILURE() << path << " was read";
+            read_ppm(c.path.c_str());
+            ADD_FAILURE() << c.path << " was read";
         } catch (const std::runtime_error& error) {
-            EXPECT_STREQ(error.what(), "file not found") << path;
+            EXPECT_STREQ(error.what(), c.error) << c.path;
         }
+    }
+}
+
+// Binary samples take one byte up to a maximum value of 255, else two, the
+// most significant first; a zero byte among them is a sample like any other.
+TEST(PpmReader, BinaryPixels) {
+    const ppm eight = read_text(std::string("P6 2 1 255\n\x01\x00\xff\x80\x7f\x02 junk", 22));
+    EXPECT_EQ(eight.pixels, (pixels{{1, 0, 255}, {128, 127, 2}}));
+    EXPECT_EQ(eight.max_value, 255);
+    const ppm sixteen = read_text(std::string("P6 1 1 65535\n\x01\x02\x00\x00\xff\xff", 19));
+    EXPECT_EQ(sixteen.pixels, (pixels{{258, 0, 65535}}));
+    EXPECT_EQ(sixteen.max_value, 65535);
+    EXPECT_EQ(read_text("P6 1 1 256\n\x01\x02\x03\x04\x05\x06").pixels, (pixels{{258, 772, 1286}}));
+    // Samples above the maximum value stand as read, as plain ones do.
+    EXPECT_EQ(read_text("P6 1 1 15\n\x10\xff\x0f").pixels, (pixels{{16, 255, 15}}));
+}
+
+// A comment may touch a header word and runs to a line end, LF or CR; after
+// the maximum value, its line end is the one byte that ends the header.
+TEST(PpmReader, CommentsTouchingHeaderWords) {
+    EXPECT_EQ(read_text("P3#c\n1#w\r1#h\n255#max\n1 2 3").pixels, (pixels{{1, 2, 3}}));
+    EXPECT_EQ(read_text("P3 1 1 255# the pixels follow\r1 2 3").pixels, (pixels{{1, 2, 3}}));
+    EXPECT_EQ(read_text("P6#c\r1 1#c\n255#max\r\n\x01\x02").pixels, (pixels{{10, 1, 2}}));
+    EXPECT_EQ(read_text("P6\n1 1\n255\n\n\x01\x02").pixels, (pixels{{10, 1, 2}}));
+    EXPECT_EQ(read_text("P6 1 1 255\r\x20\x01\x02").pixels, (pixels{{32, 1, 2}}));
+}
+
+// A plain maximum value outside 1 .. 65535 is read as always and counts as
+// 8 bits; the values keep their word.
+TEST(PpmReader, MaximumValues) {
+    const struct {
+        const char* text;
+        int max_value;
+    } cases[] = {
+        {"P3 1 1 255 1 2 3", 255}, {"P3 1 1 1 1 2 3", 1},    {"P3 1 1 65535 1 2 3", 65535},
+        {"P3 1 1 0 1 2 3", 255},   {"P3 1 1 -7 1 2 3", 255}, {"P3 1 1 65536 1 2 3", 255},
+    };
+    for (const auto& c : cases) {
+        const ppm picture = read_text(c.text);
+        EXPECT_EQ(picture.max_value, c.max_value) << c.text;
+        EXPECT_EQ(picture.pixels, (pixels{{1, 2, 3}})) << c.text;
     }
 }

@@ -46,3 +46,23 @@ TEST(Viewers, SquaredDistanceIn64Bits) {
     EXPECT_EQ(squared_distance({0, 0, 0}, {46341, 46341, 46341}), 3 * 46341LL * 46341);
     EXPECT_EQ(squared_distance({INT_MIN, INT_MIN, INT_MIN}, {INT_MAX, INT_MAX, INT_MAX}), 3LL << 60);
 }
+
+// A 16-bit difference picture: enhanced channels stop at 65535, and the
+// colours are at full strength for it.
+TEST(Viewers, SixteenBitPictures) {
+    const pixel a{0, 0, 0}, b{1000, 6553, 7000};
+    EXPECT_EQ(make_viewer(viewer_kind::normal, 65535)->diff(a, b), pixel(1000, 6553, 7000));
+    EXPECT_EQ(make_viewer(viewer_kind::enhance, 65535)->diff(a, b), pixel(10000, 65530, 65535));
+    EXPECT_EQ(make_viewer(viewer_kind::classify, 65535)->diff(a, {0, 0, 1}), pixel(0, 0, 65535));
+    EXPECT_EQ(make_viewer(viewer_kind::classify, 65535)->diff(a, {1, 1, 0}), pixel(0, 65535, 0));
+    EXPECT_EQ(make_viewer(viewer_kind::verify, 65535)->diff(a, {2, 0, 0}), pixel(65535, 65535, 0));
+    EXPECT_EQ(make_viewer(viewer_kind::verify, 65535)->diff(a, b), pixel(65535, 0, 0));
+    for (const viewer_kind kind :
+         {viewer_kind::normal, viewer_kind::enhance, viewer_kind::classify, viewer_kind::verify}) {
+        EXPECT_EQ(make_viewer(kind, 255)->top(), 255);
+        EXPECT_EQ(make_viewer(kind, 65535)->top(), 65535);
+    }
+    EXPECT_EQ(picture_top(1), 255);
+    EXPECT_EQ(picture_top(255), 255);
+    EXPECT_EQ(picture_top(256), 65535);
+}
