@@ -101,6 +101,7 @@ TEST(RecordError, StopsAtOneUnitExactly) {
     struct case_ {
         double pct;
         record_outcome outcome;
+        double threshold = 100.0;
     };
     for (const case_& c : {
              case_{100.0, record_outcome::stop},
@@ -110,16 +111,21 @@ TEST(RecordError, StopsAtOneUnitExactly) {
              case_{std::nextafter(100.0, 0.0), record_outcome::record},
              case_{1e-300, record_outcome::record},
              case_{0.0, record_outcome::none},
+             // Another operation's threshold.
+             case_{809.99, record_outcome::record, 810.0},
+             case_{810.0, record_outcome::stop, 810.0},
+             case_{-810.0, record_outcome::stop, 810.0},
+             case_{-400.0, record_outcome::record, 810.0},
          }) {
-        error_records records;
+        error_records records{0.0, 0.0, c.threshold};
         EXPECT_EQ(record_error(records, c.pct), c.outcome) << c.pct;
     }
 }
 
 // One case or two per operation, each result word the unit's own (see the
-// unit's tests), with the error worked out by hand in units of 2^-24 of the
-// exact result: sub and add are counted against the largest magnitude among
-// operands and result, the others against the result alone.
+// unit's tests), with the error worked out by hand (u = 2^-24): sub is
+// counted against the largest magnitude among operands and result, the
+// others against the result alone.
 TEST(MeasureResult, EachOperationAgainstHandComputedErrors) {
     const double u = std::ldexp(1.0, -24);
     const double eps = 1.19209289550781e-7;
@@ -201,22 +207,6 @@ TEST(EvaluateResult, EachOperationHasItsBlock) {
     v = evaluate_result(records, operation::inv, 0x40000000, 0, 0x3FFFFFF7);
     EXPECT_NE(v.block.find("\ninv   : 0 7f 7ffff7 ( 9.999995e-01) , 0 80 000000 ( 1.000000e+00)\n"),
               std::string::npos);
-}
-
-TEST(RecordError, StopsAtTheRecordsOwnThreshold) {
-    struct case_ {
-        double pct;
-        record_outcome outcome;
-    };
-    for (const case_& c : {
-             case_{809.99, record_outcome::record},
-             case_{810.0, record_outcome::stop},
-             case_{-810.0, record_outcome::stop},
-             case_{-400.0, record_outcome::record},
-         }) {
-        error_records records{0.0, 0.0, 810.0};
-        EXPECT_EQ(record_error(records, c.pct), c.outcome) << c.pct;
-    }
 }
 
 TEST(RecordError, OnlyGrowingMagnitudesAreRecords) {
