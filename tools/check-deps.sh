@@ -8,6 +8,8 @@ need() {  # need PACKAGE TEST...
 }
 has_command() { command -v "$1"; }
 has_file() { test -e "$1"; }
+# moreutils has a parallel of its own, which the tests cannot use.
+has_gnu_parallel() { parallel --version | grep -q 'GNU parallel'; }
 # libFuzzer's runtime, under the directory of clang 14's exact version.
 has_fuzzer_runtime() { ls /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a; }
 need_fuzzer() {
@@ -25,6 +27,7 @@ case "$1" in
         need netpbm has_command pamfile
         need pngcheck has_command pngcheck
         need imagemagick has_file /usr/bin/compare
+        need parallel has_gnu_parallel
         need_fuzzer ;;
     bench)
         need valgrind has_command valgrind ;;
