@@ -1,15 +1,18 @@
 #!/bin/sh
 # Pairs per second of fpucheck, against the rate at which the shell can start
-# the bare pipeline `yes a | true`, the floor of every test cycle.
+# the bare pipeline `yes a | true`, the floor of every classic test cycle;
+# then batched and parallel runs against the classic one.
 #
 # Usage: bench/fpucheck_rate.sh [seconds] [loops] [bin_dir]
-# seconds: length of the fpucheck run (default 5); loops: runs of each bare
+# seconds: length of each fpucheck run (default 5); loops: runs of each bare
 # command loop (default 500); bin_dir: the folder with fpucheck, simulate and
 # fpucheck.bin (default build/bin of this tree).
 #
-# fpucheck prints nothing per pair, so its pairs are counted afterwards: it
-# seeds its generator with the time at its start, and the operands left in
-# input.bin are found in the generator's sequence for that seed.
+# Each run is bounded by --seconds and reads its rate from its summary. With
+# K = 1 and one job it is the classic cycle, the same as fpucheck without
+# options: one pair per simulator command, in the current folder. All the
+# figures come from one run of this script, so that they compare as ratios
+# however busy the machine is.
 set -eu
 
 seconds=${1:-5}
@@ -26,6 +29,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$bin_dir/fpucheck" "$bin_dir/simulate" "$bin_dir/fpucheck.bin" "$work"
 cd "$work"
+# The private folders of the jobs, beside the copies.
+TMPDIR=$work
+export TMPDIR
 
 now() { date +%s.%N; }
 rate() { echo "$1 $2 $3" | awk '{ printf "%.1f", $1 / ($3 - $2) }'; }
@@ -42,68 +48,34 @@ loop_rate() {
     rate "$loops" "$start" "$(now)"
 }
 
-bare=$(loop_rate 'yes a | true > /dev/null')
+# The pairs per second of fpucheck with K pairs per simulator run and N jobs.
+fpucheck_rate() {
+    status=0
+    ./fpucheck --seconds "$seconds" --batch "$1" --jobs "$2" > report.txt 2> /dev/null || status=$?
+    if [ "$status" -ne 0 ]; then
+        echo "fpucheck_rate: fpucheck --batch $1 --jobs $2 ended with status $status" >&2
+        cat report.txt >&2
+        exit 1
+    fi
+    awk '/^rate +: / { print $3 }' report.txt
+}
 
+bare=$(loop_rate 'yes a | true > /dev/null')
 printf '\0\0\0\0\0\0\0\0' > input.bin
 command=$(loop_rate 'yes a | ./simulate fpucheck.bin input.bin output.bin > /dev/null')
-
-first_seed=$(date +%s)
-start=$(now)
-status=0
-timeout "$seconds" ./fpucheck > report.txt || status=$?
-stop=$(now)
-if [ "$status" -ne 124 ]; then
-    echo "fpucheck_rate: fpucheck ended by itself with status $status" >&2
-    cat report.txt >&2
-    exit 1
-fi
-
-# The number of pairs drawn: the position of input.bin's pair in the
-# MT19937 sequence of the start-up second (or the next, if it turned).
-pairs=$(perl -e '
-    use strict; use warnings;
-    my ($first_seed, $limit) = @ARGV;
-    open(my $in, "<:raw", "input.bin") or die "input.bin: $!\n";
-    read($in, my $bytes, 8) == 8 or die "input.bin: short\n";
-    my ($a, $b) = unpack("V2", $bytes);
-    sub operand { my $w = shift; ($w & 0x7F800000) ? $w : ($w & 0x80000000) }
-    for my $seed ($first_seed .. $first_seed + 2) {
-        my @mt = ($seed & 0xFFFFFFFF);
-        for my $i (1 .. 623) {
-            my $p = $mt[$i - 1] ^ ($mt[$i - 1] >> 30);
-            # 1812433253 * p mod 2^32, in halves to stay within 64 bits.
-            my $lo = ($p & 0xFFFF) * 1812433253;
-            my $hi = (($p >> 16) * 1812433253) & 0xFFFF;
-            $mt[$i] = ($lo + ($hi << 16) + $i) & 0xFFFFFFFF;
-        }
-        my $mti = 624;
-        my $next = sub {
-            if ($mti >= 624) {
-                for my $k (0 .. 623) {
-                    my $y = ($mt[$k] & 0x80000000) | ($mt[($k + 1) % 624] & 0x7FFFFFFF);
-                    $mt[$k] = $mt[($k + 397) % 624] ^ ($y >> 1) ^ (($y & 1) ? 0x9908B0DF : 0);
-                }
-                $mti = 0;
-            }
-            my $y = $mt[$mti++];
-            $y ^= $y >> 11;
-            $y ^= ($y << 7) & 0x9D2C5680;
-            $y ^= ($y << 15) & 0xEFC60000;
-            $y ^= $y >> 18;
-            return $y & 0xFFFFFFFF;
-        };
-        for my $n (1 .. $limit) {
-            my $left = operand($next->());
-            my $right = operand($next->());
-            # The pair found was in flight when the run was ended.
-            if ($left == $a && $right == $b) { print $n - 1, "\n"; exit 0; }
-        }
-    }
-    die "the pair in input.bin is not in the sequences of the seeds tried\n";
-' "$first_seed" 10000000)
-
-fpucheck=$(rate "$pairs" "$start" "$stop")
 echo "bare 'yes a | true' loop:   $bare per second"
 echo "simulator command loop:     $command per second (the command fpucheck runs, on a zero pair)"
-echo "fpucheck:                   $fpucheck pairs per second ($pairs pairs in ${seconds} s)"
-echo "$fpucheck $bare" | awk '{ printf "ratio fpucheck / bare loop: %.3f\n", $1 / $2 }'
+
+cores=$(nproc)
+printf '%-7s %15s %15s\n' K "jobs 1" "jobs $cores"
+for K in 1 64 4096; do
+    one=$(fpucheck_rate "$K" 1)
+    all=$(fpucheck_rate "$K" "$cores")
+    printf '%-7s %15s %15s\n' "$K" "$one" "$all"
+    [ "$K" -eq 1 ] && classic=$one
+    [ "$K" -eq 4096 ] && widest=$all
+done
+echo "fpucheck:                   $classic pairs per second (classic: K = 1, one job)"
+echo "$classic $bare" | awk '{ printf "ratio fpucheck / bare loop: %.3f\n", $1 / $2 }'
+echo "$widest $classic" | awk -v cores="$cores" \
+    '{ printf "ratio K = 4096 with %d jobs / classic: %.0f\n", cores, $1 / $2 }'

@@ -7,7 +7,8 @@
 # start-up cancels out), and the wall-clock rate in millions of simulated
 # instructions per second (median of several runs). Then simulate's start-up
 # against a bare /bin/true, and fpucheck's cycle rate against the bare shell
-# pipeline. The figures go to BUILD_DIR/bench.json as well.
+# pipeline, with its batched and parallel rates against the classic one. The
+# figures go to BUILD_DIR/bench.json as well.
 set -eu
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -69,8 +70,10 @@ json="$json], \"startup_seconds\": $startup, \"true_seconds\": $true_start, \"st
 if [ -x "$here/fpucheck_rate.sh" ] && [ -f "$bin/fpucheck" ]; then
     echo
     "$here/fpucheck_rate.sh" 5 300 "$bin" | tee fpucheck.txt
-    ratio=$(awk '/ratio/ { for (i = 1; i <= NF; ++i) if ($i ~ /^[0-9.]+$/) r = $i } END { print r }' fpucheck.txt)
+    ratio=$(awk '/^ratio fpucheck/ { print $NF }' fpucheck.txt)
+    batch_ratio=$(awk '/^ratio K = 4096/ { print $NF }' fpucheck.txt)
     [ -n "$ratio" ] && json="$json, \"fpucheck_ratio\": $ratio"
+    [ -n "$batch_ratio" ] && json="$json, \"fpucheck_batch_ratio\": $batch_ratio"
 fi
 echo "$json}" > "$build/bench.json"
 echo

@@ -1,13 +1,22 @@
-// Runs the shell command of a test cycle and waits for it, so that the
+// Runs the shell commands of a test cycle and waits for them, so that the
 // program's own signal handlers stay in force meanwhile (the C library's
 // system() would ignore SIGINT in the caller until the command ends).
 #pragma once
 
-// Runs `command` through /bin/sh -c in a process group of its own, which a
-// stop signal kills at once (see stop_signals.h), and waits for it. Returns
-// its wait status, or -1 with a message on standard error when the shell
-// cannot be started.
-int run_command(const char* command);
+#include <sys/types.h>
+
+// Starts `command` through /bin/sh -c in a process group of its own, which a
+// stop signal kills at once (see stop_signals.h), with `folder` as its
+// working directory (nullptr: the current one). Returns the shell's process
+// number, or -1 with a message on standard error when it cannot be started.
+pid_t start_command(const char* command, const char* folder);
+
+// Waits for a started command to end and returns its wait status, or -1
+// with a message on standard error.
+int wait_command(pid_t pid);
+
+// Ends a started command at once; wait_command still reaps it.
+void kill_command(pid_t pid);
 
 // Whether a wait status shows an interrupted command: a shell that died of
 // SIGINT, or one that returns the status of a command that did.

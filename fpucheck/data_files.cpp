@@ -1,10 +1,9 @@
 #include "fpucheck/data_files.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "fpucheck/regular_file.h"
 #include "isa/program_image.h"
@@ -39,32 +38,39 @@ ssize_t read_up_to(int fd, unsigned char* bytes, size_t size) {
 
 }  // namespace
 
-bool write_operand_file(const char* name, uint32_t a, uint32_t b) {
+bool write_operand_file(const char* name, const std::vector<operand_pair>& pairs) {
     int fd = open_regular_file(name, O_WRONLY | O_CREAT | O_TRUNC, "cannot create");
     if (fd < 0) return false;
-    unsigned char bytes[2 * word_bytes];
-    put_little_endian(bytes, a);
-    put_little_endian(bytes + word_bytes, b);
-    bool written = write_all(fd, bytes, sizeof bytes);
+    std::vector<unsigned char> bytes(pairs.size() * 2 * word_bytes);
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        put_little_endian(&bytes[2 * i * word_bytes], pairs[i].a);
+        put_little_endian(&bytes[(2 * i + 1) * word_bytes], pairs[i].b);
+    }
+    bool written = write_all(fd, bytes.data(), bytes.size());
     // Some file systems report a full disk only at the close.
     if (close(fd) != 0) written = false;
     if (!written) complain("cannot write", name);
     return written;
 }
 
-bool read_result_file(const char* name, std::array<uint32_t, result_words>& words) {
+bool read_result_file(const char* name, size_t pairs, std::vector<uint32_t>& words) {
     int fd = open_regular_file(name, O_RDONLY, "cannot open");
     if (fd < 0) return false;
-    unsigned char bytes[result_words * word_bytes];
-    ssize_t got = read_up_to(fd, bytes, sizeof bytes);
+    std::vector<unsigned char> bytes(pairs * result_words * word_bytes);
+    ssize_t got = read_up_to(fd, bytes.data(), bytes.size());
     if (got < 0) complain("cannot read", name);
     close(fd);
     if (got < 0) return false;
-    if (static_cast<size_t>(got) < sizeof bytes) {
-        std::fprintf(stderr, "fpucheck: %s holds %zd bytes, eight result words need %zu\n", name, got,
-                     sizeof bytes);
+    if (static_cast<size_t>(got) < bytes.size()) {
+        if (pairs == 1)
+            std::fprintf(stderr, "fpucheck: %s holds %zd bytes, eight result words need %zu\n", name, got,
+                         bytes.size());
+        else
+            std::fprintf(stderr, "fpucheck: %s holds %zd bytes, the result words of %zu pairs need %zu\n",
+                         name, got, pairs, bytes.size());
         return false;
     }
-    for (int i = 0; i < result_words; ++i) words[i] = little_endian_word(bytes + i * word_bytes);
+    words.resize(pairs * result_words);
+    for (size_t i = 0; i < words.size(); ++i) words[i] = little_endian_word(&bytes[i * word_bytes]);
     return true;
 }

@@ -3,17 +3,20 @@
 // symbolic link or as anything but a regular file (see regular_file.h).
 #pragma once
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
-constexpr int result_words = 8;  // result word 1 is the processor's sum
+#include "fpucheck/operands.h"
 
-// Replaces the contents of `name` with the operand pair, a then b. On
+constexpr int result_words = 8;  // per pair; result word 1 is the processor's sum
+
+// Replaces the contents of `name` with the operand pairs, each a then b. On
 // failure writes one line naming the file and the problem to standard error
 // and returns false.
-bool write_operand_file(const char* name, uint32_t a, uint32_t b);
+bool write_operand_file(const char* name, const std::vector<operand_pair>& pairs);
 
-// Reads the result words from `name`. On failure (no such file, fewer than
-// 32 bytes) writes one line naming the file and the problem to standard
-// error and returns false.
-bool read_result_file(const char* name, std::array<uint32_t, result_words>& words);
+// Reads the result words of `pairs` pairs from `name` into `words`. On
+// failure (no such file, too few bytes) writes one line naming the file and
+// the problem to standard error and returns false.
+bool read_result_file(const char* name, size_t pairs, std::vector<uint32_t>& words);

@@ -1,12 +1,12 @@
-; fpucheck.bin: the processor's side of fpucheck's adder test.
+; fpucheck.bin: the processor's side of fpucheck's tests.
 ;
-; Reads one operand pair from read_file, input.bin: the left operand a, then
-; the right operand b, each a float word of four bytes, least significant
-; byte first. Writes eight result words to write_file, output.bin, each four
-; bytes, least significant byte first:
+; Reads operand pairs from read_file, input.bin, until its end: for each, the
+; left operand a, then the right operand b, each a float word of four bytes,
+; least significant byte first. Writes eight result words for each pair to
+; write_file, output.bin, each four bytes, least significant byte first:
 ;
 ;   word 0  a            the left operand as read (shows the byte order)
-;   word 1  FADD a, b    the sum, the one word fpucheck evaluates
+;   word 1  FADD a, b    the sum
 ;   word 2  b            the right operand as read
 ;   word 3  FSUB a, b
 ;   word 4  FMUL a, b
@@ -14,17 +14,23 @@
 ;   word 6  FSQRT a
 ;   word 7  FSQRT b
 ;
-; and ends with a jump to itself. An input.bin shorter than 8 bytes stops the
-; run at the first GET past its end (the end-of-input message), before any
-; word is written. The image names no step command.
+; The data ends at the first GET past it, which stops the simulator with its
+; end-of-input message: fpucheck answers 'a', which ends the run with every
+; word written, so that one pair and thousands are run alike, and a pair cut
+; short writes nothing. Answered otherwise, the program sees GET's end value
+; -1 as the first byte of a pair and ends with a jump to itself. The image
+; names no step command.
 ;
 ; Registers: r1 = a, r2 = b, r3 = the word being read or written, r4 = one
-; byte, r63 = the return address of read_word and write_word. r0 is never
+; byte, r63 = the return address of read_rest and write_word. r0 is never
 ; written before the end and stays 0.
 
-start:  JAL   r63, read_word
+next:   GET   r3                ; the first byte of a, or -1 at the end
+        BEI   r3, -1, end
+        JAL   r63, read_rest
         ADDI  r1, r3, 0
-        JAL   r63, read_word
+        GET   r3
+        JAL   r63, read_rest
         ADDI  r2, r3, 0
 
         ADDI  r3, r1, 0         ; word 0: a
@@ -43,11 +49,12 @@ start:  JAL   r63, read_word
         JAL   r63, write_word
         FSQRT r3, r2            ; word 7: square root of b
         JAL   r63, write_word
+        BE    r0, r0, next      ; r0 = r0: always taken
 end:    JAL   r0, end
 
-; r3 = the next four bytes of read_file, the first as the least significant.
-read_word:
-        GET   r3
+; Completes the word whose least significant byte r3 holds with the next
+; three bytes of read_file.
+read_rest:
         GET   r4
         SLL   r4, r4, 8
         OR    r3, r3, r4

@@ -7,15 +7,18 @@
 namespace {
 
 volatile sig_atomic_t received = 0;
-volatile sig_atomic_t running_group = 0;
+// The groups to kill; 0 marks a free place. Only the main flow writes them,
+// the handler only reads.
+volatile sig_atomic_t running_groups[watched_groups] = {};
 
-// Notes the first signal and ends the running command: its results would
-// be thrown away, and SIGKILL ends it at once whatever ./simulate does with
+// Notes the first signal and ends the running commands: their results would
+// be thrown away, and SIGKILL ends them at once whatever ./simulate does with
 // signals, and without a word from it on the terminal.
 void on_stop_signal(int signal_number) {
     int saved_errno = errno;
     if (received == 0) received = signal_number;
-    if (running_group != 0) kill(-running_group, SIGKILL);
+    for (volatile sig_atomic_t& group : running_groups)
+        if (group != 0) kill(-group, SIGKILL);
     errno = saved_errno;
 }
 
@@ -38,7 +41,17 @@ void catch_stop_signals() {
 int stop_signal() { return received; }
 
 void kill_on_stop(pid_t group) {
-    running_group = group;
+    for (volatile sig_atomic_t& place : running_groups) {
+        if (place == 0) {
+            place = group;
+            break;
+        }
+    }
     // A signal that came before the group was known is acted on here.
-    if (group != 0 && received != 0) kill(-group, SIGKILL);
+    if (received != 0) kill(-group, SIGKILL);
+}
+
+void forget_on_stop(pid_t group) {
+    for (volatile sig_atomic_t& place : running_groups)
+        if (place == group) place = 0;
 }

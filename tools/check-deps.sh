@@ -8,6 +8,8 @@ need() {  # need PACKAGE TEST...
 }
 has_command() { command -v "$1"; }
 has_file() { test -e "$1"; }
+# moreutils has a parallel of its own, which the tests cannot use.
+has_gnu_parallel() { parallel --version | grep -q 'GNU parallel'; }
 # The style is clang-format 14's: another version formats some lines otherwise.
 has_clang_format_14() { clang-format --version | grep -q 'version 14\.'; }
 # libFuzzer's runtime, under the directory of clang 14's exact version.
@@ -32,6 +34,7 @@ case "$1" in
         need netpbm has_command pamfile
         need pngcheck has_command pngcheck
         need imagemagick has_file /usr/bin/compare
+        need parallel has_gnu_parallel
         need_fuzzer ;;
     bench)
         need_build

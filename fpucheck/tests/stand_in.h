@@ -1,6 +1,7 @@
 // Stand-in simulators for tests of fpucheck's cycle through the real binary:
 // small shell scripts put in the test's directory as ./simulate, and the
-// report that fpucheck must print for the pairs they were given.
+// report that fpucheck must print for the pairs they were given; or the real
+// programs in the test's directory.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -34,8 +35,14 @@ inline void put_stand_in(const temp_dir& dir, const std::string& body) {
     std::filesystem::permissions(dir / "simulate", std::filesystem::perms::owner_all);
 }
 
-inline program_result fpucheck(const temp_dir& dir) {
-    return run_program(program_path("fpucheck"), {}, "", dir.path());
+// A directory laid out as build/bin: the two programs and the test program.
+inline void put_programs(const temp_dir& dir) {
+    for (const char* name : {"fpucheck", "simulate", "fpucheck.bin"})
+        std::filesystem::copy_file(program_path(name), dir / name);
+}
+
+inline program_result fpucheck(const temp_dir& dir, const std::vector<std::string>& args = {}) {
+    return run_program(program_path("fpucheck"), args, "", dir.path());
 }
 
 inline uint32_t word_at(const std::string& bytes, size_t offset) {
@@ -56,7 +63,7 @@ replay replay_run(const std::string& pairs_log, Answer answer) {
     for (size_t offset = 0; offset + 8 <= pairs_log.size(); offset += 8) {
         EXPECT_FALSE(r.stopped) << "a cycle after the stop";
         uint32_t a = word_at(pairs_log, offset), b = word_at(pairs_log, offset + 4);
-        pair_verdict v = evaluate_pair(records, a, b, answer(a, b));
+        pair_verdict v = evaluate_result(records, operation::add, a, b, answer(a, b));
         r.report += v.block;
         r.stopped = v.outcome == record_outcome::stop;
     }

@@ -3,31 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <random>
 #include <sstream>
 
 #include "fpucheck/evaluation.h"
 #include "fpucheck/report.h"
+#include "fpucheck/tests/stand_in.h"
 #include "isa/program_image.h"
 #include "simulate/fpu/float_unit.h"
 #include "testing/run_program.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// A directory laid out as build/bin: the two programs and the test program.
-void put_programs(const temp_dir& dir) {
-    for (const char* name : {"fpucheck", "simulate", "fpucheck.bin"})
-        fs::copy_file(program_path(name), dir / name);
-}
-
 // Runs fpucheck.bin for one pair as fpucheck does and returns its words.
 std::vector<uint32_t> run_test_program(const temp_dir& dir, uint32_t a, uint32_t b) {
     dir.write("input.bin", words_to_bytes({a, b}));
-    program_result r =
-        run_program(program_path("simulate"), {"fpucheck.bin", "input.bin", "output.bin"}, "a\n", dir.path());
+    program_result r = run_program(program_path("simulate"), {"fpucheck.bin", "input.bin", "output.bin"},
+                                   "a\n", dir.path());
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(dir.read("output.bin").size(), 32u);
     return bytes_to_words(dir.read("output.bin"));
@@ -35,8 +27,7 @@ std::vector<uint32_t> run_test_program(const temp_dir& dir, uint32_t a, uint32_t
 
 // The layout that fpucheck.s documents.
 std::vector<uint32_t> expected_words(uint32_t a, uint32_t b) {
-    return {
-        a, float_add(a, b), b, float_sub(a, b), float_mul(a, b), float_inv(a), float_sqrt(a), float_sqrt(b)};
+    return {a, float_add(a, b), b, float_sub(a, b), float_mul(a, b), float_inv(a), float_sqrt(a), float_sqrt(b)};
 }
 
 TEST(TestProgram, WritesTheEightResultWords) {
@@ -56,12 +47,45 @@ TEST(TestProgram, WritesTheEightResultWords) {
     }
 }
 
+TEST(TestProgram, RunsEveryPairOfItsInput) {
+    temp_dir dir;
+    put_programs(dir);
+    std::mt19937 random(5);
+    std::vector<uint32_t> operands, expected;
+    for (int i = 0; i < 300; ++i) {
+        uint32_t a = static_cast<uint32_t>(random()), b = static_cast<uint32_t>(random());
+        operands.insert(operands.end(), {a, b});
+        std::vector<uint32_t> words = expected_words(a, b);
+        expected.insert(expected.end(), words.begin(), words.end());
+    }
+    // A pair cut short at the end writes nothing.
+    operands.push_back(0x40000000);
+    dir.write("input.bin", words_to_bytes(operands));
+    program_result r = run_program(program_path("simulate"), {"fpucheck.bin", "input.bin", "output.bin"},
+                                   "a\n", dir.path());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(bytes_to_words(dir.read("output.bin")), expected);
+}
+
+TEST(TestProgram, EndsAtItsEndOfInputWhenTheConsoleGoesOn) {
+    // Answered 'b', the run goes on from the end-of-input message: the
+    // program ends with a jump to itself, and the statistics follow.
+    temp_dir dir;
+    put_programs(dir);
+    dir.write("input.bin", words_to_bytes({0x40800000, 0x40C00000}));
+    program_result r = run_program(program_path("simulate"), {"fpucheck.bin", "input.bin", "output.bin"},
+                                   "b\n", dir.path());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("TOTAL"), std::string::npos) << r.out;
+    EXPECT_EQ(bytes_to_words(dir.read("output.bin")), expected_words(0x40800000, 0x40C00000));
+}
+
 TEST(TestProgram, ShortInputEndsTheRunWithoutResults) {
     temp_dir dir;
     put_programs(dir);
     dir.write("input.bin", words_to_bytes({0x40000000}));
-    program_result r =
-        run_program(program_path("simulate"), {"fpucheck.bin", "input.bin", "output.bin"}, "a\n", dir.path());
+    program_result r = run_program(program_path("simulate"), {"fpucheck.bin", "input.bin", "output.bin"},
+                                   "a\n", dir.path());
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("Message: USB exception detected\n"), std::string::npos);
     EXPECT_EQ(dir.read("output.bin"), "");
@@ -113,7 +137,6 @@ TEST(RealRun, ReportAgreesWithARecomputation) {
     // goes on until the signal; a stop would have to be the last block.
     ASSERT_TRUE(r.status == 124 || r.status == 0) << r.status << r.err;
     EXPECT_EQ(r.err, "");
-    const std::string title = std::string(report_title) + "\n";
     ASSERT_EQ(r.out.substr(0, title.size()), title);
 
     std::vector<printed_block> blocks = split_report(r.out);
@@ -123,7 +146,7 @@ TEST(RealRun, ReportAgreesWithARecomputation) {
     for (size_t i = 0; i < blocks.size(); ++i) {
         const printed_block& block = blocks[i];
         EXPECT_EQ(block.r, float_add(block.a, block.b)) << block.text;
-        pair_verdict v = evaluate_pair(records, block.a, block.b, block.r);
+        pair_verdict v = evaluate_result(records, operation::add, block.a, block.b, block.r);
         EXPECT_NE(v.outcome, record_outcome::none) << block.text;
         EXPECT_EQ(v.outcome == record_outcome::stop, i + 1 == blocks.size() && r.status == 0) << block.text;
         recomputed += v.block;
