@@ -59,6 +59,7 @@ TEST(Options, EachSetsItsValue) {
 }
 
 TEST(Options, BadValuesAreRefused) {
+    // clang-format off
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"--seed", "4294967296"}, {"--seed", "-1"}, {"--seed", "12x"}, {"--seed", ""}, {"--seed", " 1"},
              {"--pairs", "0"}, {"--pairs", "18446744073709551616"}, {"--pairs", "1e6"},
@@ -66,6 +67,7 @@ TEST(Options, BadValuesAreRefused) {
              {"--seconds", "2s"}, {"--op", "fdiv"}, {"--op", "fadd,"}, {"--op", "FADD"}, {"--op", ""},
              {"--max-error", "0"}, {"--batch", "0"}, {"--batch", "1048577"}, {"--jobs", "0"},
              {"--jobs", "257"}, {"--seed"}, {"--bogus"}, {"-x"}}) {
+        // clang-format on
         EXPECT_FALSE(parse(args)) << args[0] << " " << args.back();
     }
 }
