@@ -1,9 +1,10 @@
 #include "fpucheck/data_files.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 
 #include "fpucheck/regular_file.h"
 #include "isa/program_image.h"

@@ -1,10 +1,11 @@
 // fpucheck's command line: what each option sets, and the values refused.
+#include "fpucheck/options.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "fpucheck/options.h"
 #include "fpucheck/tests/stand_in.h"
 
 namespace {
@@ -36,8 +37,8 @@ TEST(Options, NoneIsTheClassicRun) {
 
 TEST(Options, EachSetsItsValue) {
     std::optional<run_options> o =
-        parse({"--seed", "4294967295", "--pairs=1000", "--seconds", "2.5", "--op", "fsqrt,fadd", "--max-error",
-               "50", "--batch", "4096", "--jobs", "256"});
+        parse({"--seed", "4294967295", "--pairs=1000", "--seconds", "2.5", "--op", "fsqrt,fadd",
+               "--max-error", "50", "--batch", "4096", "--jobs", "256"});
     ASSERT_TRUE(o);
     EXPECT_TRUE(o->any);
     EXPECT_TRUE(o->bounded());
