@@ -5,13 +5,16 @@ FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS  ?= 60
 SMOKE_SECONDS ?= 5
 JOBS       ?= $(shell nproc)
+# WERROR=ON turns every compiler warning into an error (CI does).
+WERROR     ?= OFF
+CONFIGURE  := -DCMAKE_BUILD_TYPE=Release -DWERROR=$(WERROR)
 MAKEFLAGS  += --no-print-directory
 
-.PHONY: all test demo bench fuzz fuzzers clean
+.PHONY: all test demo bench fuzz fuzzers format check-format check-scripts clean
 
 all:
 	@tools/check-deps.sh build
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake -S . -B $(BUILD) $(CONFIGURE) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # The whole suite twice: a normal build, then one under AddressSanitizer and
@@ -19,15 +22,15 @@ all:
 # seconds of every fuzz target on its seed corpus.
 test:
 	@tools/check-deps.sh test
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake -S . -B $(BUILD) $(CONFIGURE) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Release -DSANITIZE=ON >/dev/null
+	@cmake -S . -B $(ASAN_BUILD) $(CONFIGURE) -DSANITIZE=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) fuzzers
-	fuzz/run.sh $(FUZZ_BUILD) $(SMOKE_SECONDS) smoke
+	fuzz/run_fuzzers.sh $(FUZZ_BUILD) $(SMOKE_SECONDS) smoke
 
 demo: all
 	@examples/demo.sh $(BUILD)
@@ -35,22 +38,42 @@ demo: all
 # The simulator's benchmark suite, on the release build.
 bench:
 	@tools/check-deps.sh bench
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake -S . -B $(BUILD) $(CONFIGURE) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
-	@bench/run.sh $(BUILD)
+	@bench/run_benchmarks.sh $(BUILD)
 
 # Every fuzz target for FUZZ_SECONDS, all at once; the corpus they collect
 # stays in $(FUZZ_BUILD)/fuzz for the next run.
 fuzz:
 	@tools/check-deps.sh fuzz
 	@$(MAKE) fuzzers
-	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	fuzz/run_fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # The fuzz targets: clang with libFuzzer, AddressSanitizer and UBSan.
 fuzzers:
-	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
+	@cmake -S . -B $(FUZZ_BUILD) $(CONFIGURE) -DCMAKE_CXX_COMPILER=clang++ \
 	  -DSANITIZE=ON -DFUZZ=ON >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+
+# The house style (.clang-format) over every C++ source and header.
+cxx_sources = $(shell find . -path './build*' -prune -o -path './.git' -prune -o \
+                -type f \( -name '*.cpp' -o -name '*.h' \) -print | sort)
+
+format:
+	@tools/check-deps.sh format
+	@clang-format -i $(cxx_sources)
+
+# Fails, naming each file and line, where a source differs from the style.
+check-format:
+	@tools/check-deps.sh format
+	@clang-format --dry-run -Werror $(cxx_sources)
+
+# shellcheck over every shell script, found by its first line.
+shell_scripts = $(shell grep -rlE --exclude-dir='build*' --exclude-dir=.git '^\#!/bin/(ba)?sh' . | sort)
+
+check-scripts:
+	@tools/check-deps.sh scripts
+	@shellcheck $(shell_scripts)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -4,10 +4,10 @@
 #include <map>
 #include <optional>
 
-#include "assemble/float_word.h"
-#include "isa/instruction_set.h"
+#include "assemble/decimal_to_float_word.h"
 #include "assemble/operand_text.h"
 #include "assemble/source_line.h"
+#include "isa/instruction_set.h"
 
 namespace {
 
@@ -202,7 +202,8 @@ private:
                     return 0;
                 }
                 std::string_view offset = text.substr(0, open);
-                while (!offset.empty() && (offset.back() == ' ' || offset.back() == '\t')) offset.remove_suffix(1);
+                while (!offset.empty() && (offset.back() == ' ' || offset.back() == '\t'))
+                    offset.remove_suffix(1);
                 std::string_view base = text.substr(open + 1, text.size() - open - 2);
                 return (offset.empty() ? 0 : immediate(line, offset)) | reg(line, base) << 22;
             }
@@ -263,8 +264,8 @@ private:
 
     bool in_range(int line, int64_t v, int64_t low, int64_t high, const char* what) {
         if (v >= low && v <= high) return true;
-        error(line, std::string(what) + " " + std::to_string(v) + " out of range (" + std::to_string(low) + " to " +
-                        std::to_string(high) + ")");
+        error(line, std::string(what) + " " + std::to_string(v) + " out of range (" + std::to_string(low) +
+                        " to " + std::to_string(high) + ")");
         return false;
     }
 
@@ -281,10 +282,7 @@ private:
 assembly assemble(std::string_view source) { return assembler(source).result(); }
 
 std::string image_bytes(const assembly& program, bool with_prefix) {
-    std::string bytes;
-    bytes.reserve(program.words.size() * 4 + step_prefix_bytes);
-    for (uint32_t word : program.words)
-        for (int shift = 0; shift < 32; shift += 8) bytes += static_cast<char>(word >> shift & 0xFF);
+    std::string bytes = words_to_bytes(program.words);
     if (with_prefix) {
         std::string block = program.prefix.substr(0, step_prefix_bytes);
         block.resize(step_prefix_bytes, '\0');

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "isa/program_image.h"
+
 struct assembly_error {
     int line;  // 1-based source line
     std::string message;
@@ -18,14 +20,13 @@ struct assembly {
     std::vector<assembly_error> errors;  // empty on success; else ordered by line, and words empty
 };
 
-// The last bytes of every image: the shell command that the simulator's
-// step-mode console runs, zero-padded. Its text is at most 255 bytes long.
-constexpr size_t step_prefix_bytes = 256;
+// The step-command prefix (isa/program_image.h) holds the text zero-padded:
+// at most 255 bytes of it.
 constexpr size_t max_prefix_text = step_prefix_bytes - 1;
 
-// The most words a program may have, leaving room in the 1,048,576-word
-// memory for the prefix block.
-constexpr size_t max_program_words = (1u << 20) - step_prefix_bytes / 4;
+// The most words a program may have, leaving room in the memory for the
+// prefix block.
+constexpr size_t max_program_words = memory_words - step_prefix_bytes / 4;
 
 // Both passes over the source; every error is collected, not just the first.
 assembly assemble(std::string_view source);

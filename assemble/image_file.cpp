@@ -70,8 +70,10 @@ std::runtime_error write_error(const std::string& image, int error) {
 int write_all(int fd, const char* bytes, size_t size) {
     for (size_t done = 0; done < size;) {
         ssize_t n = ::write(fd, bytes + done, size - done);
-        if (n >= 0) done += static_cast<size_t>(n);
-        else if (errno != EINTR) return errno;
+        if (n >= 0)
+            done += static_cast<size_t>(n);
+        else if (errno != EINTR)
+            return errno;
     }
     return 0;
 }
@@ -90,7 +92,7 @@ bool made_up_by_kernel(const std::string& link) {
 }
 
 struct target {
-    std::string path;    // the last name on the way: the file, or where a new one goes
+    std::string path;  // the last name on the way: the file, or where a new one goes
     bool exists;
     bool in_place;
     struct stat status;  // of the file, when it exists
@@ -186,8 +188,10 @@ void image_file::commit() {
     temporary_fd_ = -1;
     if (!error) {
         signals_held held;
-        if (rename(temporary_name.c_str(), target_.c_str()) == 0) temporary_exists = 0;
-        else error = errno;
+        if (rename(temporary_name.c_str(), target_.c_str()) == 0)
+            temporary_exists = 0;
+        else
+            error = errno;
     }
     // The destructor removes a temporary file that did not take the name.
     if (error) throw write_error(image_, error);

@@ -56,7 +56,8 @@ options parse_arguments(int argc, char** argv) {
         }
     }
     if (o.source.empty() || o.image.empty()) usage_error();
-    if (o.listing_command_given && !o.with_prefix) fail("--no-prefix and --listing-command exclude each other");
+    if (o.listing_command_given && !o.with_prefix)
+        fail("--no-prefix and --listing-command exclude each other");
     if (o.listing_command.size() > max_prefix_text)
         fail("listing command of " + std::to_string(o.listing_command.size()) + " bytes is longer than " +
              std::to_string(max_prefix_text));

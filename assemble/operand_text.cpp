@@ -6,16 +6,20 @@ constexpr int64_t saturation = int64_t{1} << 62;
 
 int digit_value(char c, int base) {
     int value = -1;
-    if (c >= '0' && c <= '9') value = c - '0';
-    else if (c >= 'a' && c <= 'f') value = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') value = c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        value = c - '0';
+    else if (c >= 'a' && c <= 'f')
+        value = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+        value = c - 'A' + 10;
     return value < base ? value : -1;
 }
 
 }  // namespace
 
 bool looks_numeric(std::string_view text) {
-    return !text.empty() && (digit_value(text.front(), 10) >= 0 || text.front() == '-' || text.front() == '+');
+    return !text.empty() &&
+           (digit_value(text.front(), 10) >= 0 || text.front() == '-' || text.front() == '+');
 }
 
 std::optional<int64_t> parse_integer(std::string_view text) {

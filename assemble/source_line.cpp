@@ -18,8 +18,10 @@ bool strip_comment(std::string_view& line) {
     for (size_t i = 0; i < line.size(); ++i) {
         char c = line[i];
         if (in_string) {
-            if (c == '\\' && i + 1 < line.size()) ++i;
-            else if (c == '"') in_string = false;
+            if (c == '\\' && i + 1 < line.size())
+                ++i;
+            else if (c == '"')
+                in_string = false;
         } else if (c == '"') {
             in_string = true;
         } else if (c == ';' || c == '#') {
@@ -38,8 +40,10 @@ std::vector<std::string_view> split_operands(std::string_view text) {
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (in_string) {
-            if (c == '\\') ++i;
-            else if (c == '"') in_string = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                in_string = false;
         } else if (c == '"') {
             in_string = true;
         } else if (c == ',') {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <random>
 
-#include "simulate/float_unit.h"
+#include "simulate/fpu/float_unit.h"
 
 namespace {
 

@@ -2,13 +2,14 @@
 // other, with standard output discarded, and prints the median wall time of
 // one run in seconds. Timing inside the process keeps the shell's own fork
 // and exec out of the figure.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 int main(int argc, char** argv) {

@@ -48,7 +48,7 @@ std::string disassemble(uint32_t word, int64_t address) {
     if (!form) return ".word " + hex_word(word) + "  ; undefined function code " + std::to_string(fnct(word));
     uint32_t ignored = word & ~significant_bits(*form);
     if (ignored)
-        return ".word " + hex_word(word) + "  ; " + instruction_text(*form, word, address, false) + " with ignored bits " +
-               hex_word(ignored);
+        return ".word " + hex_word(word) + "  ; " + instruction_text(*form, word, address, false) +
+               " with ignored bits " + hex_word(ignored);
     return instruction_text(*form, word, address, true);
 }

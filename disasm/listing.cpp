@@ -4,28 +4,17 @@
 #include <cstdio>
 
 #include "disasm/disassembler.h"
-
-namespace {
-
-constexpr size_t prefix_bytes = 256;
-constexpr uint32_t unloaded_bytes = 0xCCCCCCCC;
-
-}  // namespace
+#include "isa/program_image.h"
 
 std::vector<uint32_t> code_words(std::string_view image, bool has_prefix) {
-    if (has_prefix && image.size() >= prefix_bytes) image.remove_suffix(prefix_bytes);
-    std::vector<uint32_t> words((image.size() + 3) / 4, unloaded_bytes);
-    for (size_t i = 0; i < image.size(); ++i) {
-        uint32_t& word = words[i / 4];
-        unsigned shift = 8 * (i % 4);
-        word = (word & ~(0xFFu << shift)) | uint32_t{static_cast<unsigned char>(image[i])} << shift;
-    }
-    return words;
+    if (has_prefix && image.size() >= step_prefix_bytes) image.remove_suffix(step_prefix_bytes);
+    return bytes_to_words(image);
 }
 
 std::string listing_line(int64_t address, uint32_t word, bool at_pc) {
     char head[32];
-    std::snprintf(head, sizeof head, "%s%7lld  %08X  ", at_pc ? "=> " : "   ", static_cast<long long>(address), word);
+    std::snprintf(head, sizeof head, "%s%7lld  %08X  ", at_pc ? "=> " : "   ",
+                  static_cast<long long>(address), word);
     return head + disassemble(word, address) + "\n";
 }
 

@@ -9,13 +9,11 @@
 #include <string>
 
 #include "disasm/listing.h"
+#include "isa/program_image.h"
 
 namespace {
 
 const char usage[] = "usage: disasm IMAGE [-d] [-b PC] [-n LINES] [--no-prefix]\n";
-
-// The simulator loads no more than its memory holds.
-constexpr size_t memory_bytes = size_t{1} << 22;
 
 [[noreturn]] void fail(const std::string& message) {
     std::fprintf(stderr, "disasm: %s\n", message.c_str());
@@ -78,6 +76,7 @@ options parse_arguments(int argc, char** argv) {
 std::string read_image(const std::string& path) {
     FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) fail("cannot read " + path + ": " + std::strerror(errno));
+    // The simulator loads no more than its memory holds.
     std::string bytes(memory_bytes, '\0');
     size_t length = std::fread(bytes.data(), 1, bytes.size(), file);
     if (std::ferror(file)) fail("cannot read " + path + ": " + std::strerror(errno));

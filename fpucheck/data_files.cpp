@@ -1,25 +1,17 @@
 #include "fpucheck/data_files.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+
 #include "fpucheck/regular_file.h"
+#include "isa/program_image.h"
 
 namespace {
 
 constexpr size_t word_bytes = 4;
-
-void put_word(unsigned char* bytes, uint32_t word) {
-    for (size_t i = 0; i < word_bytes; ++i) bytes[i] = static_cast<unsigned char>(word >> (8 * i));
-}
-
-uint32_t get_word(const unsigned char* bytes) {
-    uint32_t word = 0;
-    for (size_t i = 0; i < word_bytes; ++i) word |= static_cast<uint32_t>(bytes[i]) << (8 * i);
-    return word;
-}
 
 bool write_all(int fd, const unsigned char* bytes, size_t size) {
     while (size > 0) {
@@ -52,8 +44,8 @@ bool write_operand_file(const char* name, const std::vector<operand_pair>& pairs
     if (fd < 0) return false;
     std::vector<unsigned char> bytes(pairs.size() * 2 * word_bytes);
     for (size_t i = 0; i < pairs.size(); ++i) {
-        put_word(&bytes[2 * i * word_bytes], pairs[i].a);
-        put_word(&bytes[(2 * i + 1) * word_bytes], pairs[i].b);
+        put_little_endian(&bytes[2 * i * word_bytes], pairs[i].a);
+        put_little_endian(&bytes[(2 * i + 1) * word_bytes], pairs[i].b);
     }
     bool written = write_all(fd, bytes.data(), bytes.size());
     // Some file systems report a full disk only at the close.
@@ -80,6 +72,6 @@ bool read_result_file(const char* name, size_t pairs, std::vector<uint32_t>& wor
         return false;
     }
     words.resize(pairs * result_words);
-    for (size_t i = 0; i < words.size(); ++i) words[i] = get_word(&bytes[i * word_bytes]);
+    for (size_t i = 0; i < words.size(); ++i) words[i] = little_endian_word(&bytes[i * word_bytes]);
     return true;
 }

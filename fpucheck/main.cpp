@@ -12,10 +12,11 @@
 // The options (see options.cpp) give the seed, bound the run by pairs or
 // seconds with a summary at its end, choose the operations, and batch the
 // pairs and spread them over several simulator runs at once.
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <ctime>
-#include <unistd.h>
 
 #include "fpucheck/options.h"
 #include "fpucheck/run_folder.h"

@@ -32,6 +32,7 @@ double own_unit(double, double, double exact) { return unorm(exact * relative_un
 // up to the next tenth of a unit: measured over every fraction of an operand
 // for FINV and FSQRT, bounded by the steps of FMUL (2 units), and one unit
 // for the truncating adder. fpucheck/README.md lists the measurements.
+// clang-format off
 const operation_info operations[operation_count] = {
     // option  name    operands  word  exact       unit        threshold
     {"fadd",  "add",   2,        1,    exact_add,  adder_unit, 100},
@@ -40,6 +41,7 @@ const operation_info operations[operation_count] = {
     {"finv",  "inv",   1,        5,    exact_inv,  own_unit,   810},
     {"fsqrt", "sqrt",  1,        6,    exact_sqrt, own_unit,   710},
 };
+// clang-format on
 
 }  // namespace
 

@@ -1,10 +1,11 @@
 #include "fpucheck/options.h"
 
+#include <getopt.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <getopt.h>
 #include <string>
 
 #include "fpucheck/stop_signals.h"
@@ -35,8 +36,16 @@ const char usage_text[] =
 
 namespace {
 
-enum option_code { seed_option = 256, pairs_option, seconds_option, op_option, max_error_option, batch_option,
-                   jobs_option, help_option };
+enum option_code {
+    seed_option = 256,
+    pairs_option,
+    seconds_option,
+    op_option,
+    max_error_option,
+    batch_option,
+    jobs_option,
+    help_option
+};
 
 const option long_options[] = {
     {"seed", required_argument, nullptr, seed_option},
@@ -100,30 +109,23 @@ bool operation_list(const char* text, std::vector<operation>& operations) {
 bool take(run_options& o, int code, const char* value) {
     uint64_t n;
     switch (code) {
-    case seed_option:
-        if (!whole_number("seed", value, 0, UINT32_MAX, n)) return false;
-        o.seed = static_cast<uint32_t>(n);
-        return true;
-    case pairs_option:
-        return whole_number("pairs", value, 1, UINT64_MAX, o.pairs);
-    case seconds_option:
-        return positive_number("seconds", value, o.seconds);
-    case op_option:
-        return operation_list(value, o.operations);
-    case max_error_option:
-        o.max_error = 0;
-        return positive_number("max-error", value, *o.max_error);
-    case batch_option:
-        if (!whole_number("batch", value, 1, max_batch, n)) return false;
-        o.batch = static_cast<uint32_t>(n);
-        return true;
-    case jobs_option:
-        if (!whole_number("jobs", value, 1, watched_groups, n)) return false;
-        o.jobs = static_cast<int>(n);
-        return true;
-    case help_option:
-        o.help = true;
-        return true;
+        case seed_option:
+            if (!whole_number("seed", value, 0, UINT32_MAX, n)) return false;
+            o.seed = static_cast<uint32_t>(n);
+            return true;
+        case pairs_option: return whole_number("pairs", value, 1, UINT64_MAX, o.pairs);
+        case seconds_option: return positive_number("seconds", value, o.seconds);
+        case op_option: return operation_list(value, o.operations);
+        case max_error_option: o.max_error = 0; return positive_number("max-error", value, *o.max_error);
+        case batch_option:
+            if (!whole_number("batch", value, 1, max_batch, n)) return false;
+            o.batch = static_cast<uint32_t>(n);
+            return true;
+        case jobs_option:
+            if (!whole_number("jobs", value, 1, watched_groups, n)) return false;
+            o.jobs = static_cast<int>(n);
+            return true;
+        case help_option: o.help = true; return true;
     }
     return false;
 }

@@ -10,11 +10,11 @@
 #include "fpucheck/operations.h"
 
 struct run_options {
-    bool any = false;   // whether any option was given
+    bool any = false;  // whether any option was given
     bool help = false;
     std::optional<uint32_t> seed;
-    uint64_t pairs = 0;      // 0: no limit
-    double seconds = 0;      // 0: no limit
+    uint64_t pairs = 0;                                 // 0: no limit
+    double seconds = 0;                                 // 0: no limit
     std::vector<operation> operations{operation::add};  // in the order of the table
     std::optional<double> max_error;
     uint32_t batch = 1;

@@ -7,11 +7,11 @@
 #include <string>
 
 struct progress_figures {
-    uint64_t pairs = 0;        // tested so far
-    uint64_t pair_limit = 0;   // --pairs, 0 for none
-    double elapsed = 0;        // seconds since the first cycle
-    double second_limit = 0;   // --seconds, 0 for none
-    uint64_t records = 0;      // report blocks so far
+    uint64_t pairs = 0;       // tested so far
+    uint64_t pair_limit = 0;  // --pairs, 0 for none
+    double elapsed = 0;       // seconds since the first cycle
+    double second_limit = 0;  // --seconds, 0 for none
+    uint64_t records = 0;     // report blocks so far
 };
 
 // The line's text: pairs, rate, records and the time left, as far as known.

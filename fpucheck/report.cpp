@@ -34,8 +34,9 @@ unsigned long fraction_field(uint32_t word) { return word & 0x7FFFFF; }
 
 std::string report_block(operation op, uint32_t a, uint32_t b, uint32_t r, const result_error& e) {
     return std::string(72, '=') + '\n' +
-           formatted("term  : %lx %02lx %06lx (%13e) , %lx %02lx %06lx (%13e)\n", sign_field(a), exponent_field(a),
-                     fraction_field(a), ltod(a), sign_field(b), exponent_field(b), fraction_field(b), ltod(b)) +
+           formatted("term  : %lx %02lx %06lx (%13e) , %lx %02lx %06lx (%13e)\n", sign_field(a),
+                     exponent_field(a), fraction_field(a), ltod(a), sign_field(b), exponent_field(b),
+                     fraction_field(b), ltod(b)) +
            formatted("%-6s: %lx %02lx %06lx (%13e) , %lx %02lx %06lx (%13e)\n", info(op).name, sign_field(r),
                      exponent_field(r), fraction_field(r), e.result, sign_field(e.expected),
                      exponent_field(e.expected), fraction_field(e.expected), e.exact) +

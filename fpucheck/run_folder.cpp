@@ -1,11 +1,12 @@
 #include "fpucheck/run_folder.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 
 #include "fpucheck/regular_file.h"
 

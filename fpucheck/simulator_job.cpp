@@ -1,12 +1,13 @@
 #include "fpucheck/simulator_job.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
-#include <unistd.h>
 
 #include "fpucheck/command_runner.h"
 #include "fpucheck/data_files.h"
@@ -65,8 +66,8 @@ bool simulator_job::read_results(std::vector<uint32_t>& words) const {
 
 std::string make_private_folder() {
     const char* temporary = std::getenv("TMPDIR");
-    std::string folder = std::string(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp") +
-                         "/fpucheck-XXXXXX";
+    std::string folder =
+        std::string(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp") + "/fpucheck-XXXXXX";
     if (mkdtemp(folder.data()) == nullptr) {
         complain("cannot create a folder like", folder.c_str());
         return "";

@@ -4,8 +4,9 @@
 // works in a private folder of its own.
 #pragma once
 
-#include <string>
 #include <sys/types.h>
+
+#include <string>
 #include <vector>
 
 #include "fpucheck/operands.h"

@@ -1,5 +1,7 @@
 #include "fpucheck/test_run.h"
 
+#include <sys/wait.h>
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -7,7 +9,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include "fpucheck/command_runner.h"
@@ -154,33 +155,24 @@ run_end test_run::cycle() {
 
 int test_run::status_of(run_end end) const {
     switch (end) {
-    case run_end::going_on:
-    case run_end::all_tested:
-    case run_end::time_up:
-        return 0;
-    case run_end::threshold:
-        return options_.bounded() ? 1 : 0;
-    case run_end::signal:
-        return 128 + signal_;
-    case run_end::failure:
-        break;
+        case run_end::going_on:
+        case run_end::all_tested:
+        case run_end::time_up: return 0;
+        case run_end::threshold: return options_.bounded() ? 1 : 0;
+        case run_end::signal: return 128 + signal_;
+        case run_end::failure: break;
     }
     return options_.bounded() ? 2 : 1;
 }
 
 std::string test_run::ending_text(run_end end) const {
     switch (end) {
-    case run_end::going_on:
-    case run_end::all_tested:
-        return "all pairs tested";
-    case run_end::time_up:
-        return "time is up";
-    case run_end::threshold:
-        return std::string(info(stopped_by_).name) + " reached its threshold";
-    case run_end::signal:
-        return "stopped by signal " + std::to_string(signal_);
-    case run_end::failure:
-        break;
+        case run_end::going_on:
+        case run_end::all_tested: return "all pairs tested";
+        case run_end::time_up: return "time is up";
+        case run_end::threshold: return std::string(info(stopped_by_).name) + " reached its threshold";
+        case run_end::signal: return "stopped by signal " + std::to_string(signal_);
+        case run_end::failure: break;
     }
     return "failed";
 }

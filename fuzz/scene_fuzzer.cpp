@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/scene_finish.h"
 #include "scenepack/finish.h"
 #include "scenepack/formats.h"
 #include "scenepack/scene.h"
-#include "fuzz/scene_finish.h"
 #include "scenepack/scene_input.h"
 #include "scenepack/scene_output.h"
-#include "scenepack/tests/hex_lines.h"
+#include "testing/hex_lines.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ struct conversion {
     std::string output;
 };
 
-conversion convert(std::vector<char>& text, const char* out) {
+conversion convert(std::vector<char>& text, byte_format out) {
     FILE* in = fmemopen(text.data(), text.size(), "r");
     char* output = nullptr;
     std::size_t output_size = 0;
@@ -63,6 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     text.insert(text.end(), data, data + size);
     const conversion raw = convert(text, B);
     const conversion hex = convert(text, H);
-    if (raw.output.size() % 4 != 0 || raw.fault != hex.fault || hex.output != hex_lines(raw.output)) std::abort();
+    if (raw.output.size() % 4 != 0 || raw.fault != hex.fault || hex.output != hex_lines(raw.output))
+        std::abort();
     return 0;
 }

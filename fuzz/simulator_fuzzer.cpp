@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "simulate/console.h"
-#include "simulate/cordic.h"
 #include "simulate/host_float.h"
 #include "simulate/machine.h"
 #include "simulate/statistics.h"
+#include "simulate/transcendental/cordic.h"
 #include "simulate/write_file.h"
 
 namespace {

@@ -68,12 +68,16 @@ void parse_options(int argc, char* argv[], invocation& command) {
             case fail_option: command.fail = true; break;
             case help_option: command.help = true; break;
             case metric_option:
-                if (const auto which = metric_named(optarg)) command.metrics.push_back(*which);
-                else if (command.error.empty()) command.error = std::string("unknown metric: ") + optarg;
+                if (const auto which = metric_named(optarg))
+                    command.metrics.push_back(*which);
+                else if (command.error.empty())
+                    command.error = std::string("unknown metric: ") + optarg;
                 break;
             case fuzz_option:
-                if (const auto amount = fuzz_named(optarg)) command.fuzz = *amount;
-                else if (command.error.empty()) command.error = std::string("invalid fuzz: ") + optarg;
+                if (const auto amount = fuzz_named(optarg))
+                    command.fuzz = *amount;
+                else if (command.error.empty())
+                    command.error = std::string("invalid fuzz: ") + optarg;
                 break;
             default: command.usage_error = true;
         }

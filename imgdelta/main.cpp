@@ -64,8 +64,10 @@ int compare_pictures(const invocation& command, int error_status) {
     const difference counted =
         compare(viewer.get(), first, second, command.fuzz.for_samples_up_to(first.max_value), *writer);
     // A reader of both streams sees the whole picture before the summary.
-    if (file) file->commit();
-    else std::cout.flush();
+    if (file)
+        file->commit();
+    else
+        std::cout.flush();
     print_summary(counted, std::cerr);
     for (const metric which : command.metrics) std::cerr << metric_line(which, counted) << '\n';
     // A picture that did not reach its reader is a failed run.

@@ -65,7 +65,9 @@ std::string metric_line(metric which, const difference& counted) {
     char text[96];
     if (which == metric::ae)
         std::snprintf(text, sizeof text, "ae: %llu", static_cast<unsigned long long>(counted.differing));
-    else if (which == metric::psnr) std::snprintf(text, sizeof text, "psnr: %g", m.value);
-    else std::snprintf(text, sizeof text, "%s: %g (%g)", name_of(which), m.value, m.normalised);
+    else if (which == metric::psnr)
+        std::snprintf(text, sizeof text, "psnr: %g", m.value);
+    else
+        std::snprintf(text, sizeof text, "%s: %g (%g)", name_of(which), m.value, m.normalised);
     return text;
 }

@@ -5,8 +5,8 @@
 #include <ostream>
 
 std::int64_t max_error(const pixel& p, const pixel& q) {
-    return std::max({abs_difference(p.red, q.red), abs_difference(p.green, q.green),
-                     abs_difference(p.blue, q.blue)});
+    return std::max(
+        {abs_difference(p.red, q.red), abs_difference(p.green, q.green), abs_difference(p.blue, q.blue)});
 }
 
 char* write_pixel_text(char* out, const pixel& p) {

@@ -19,17 +19,17 @@ constexpr int32_t cimm(uint32_t word) { return static_cast<int32_t>(word << 10) 
 
 // The formats of the instruction set, as named in opcodes.def and functions.def.
 enum class format {
-    immediate,        // ADDI rt, rs, imm
-    calc,             // opcode 1: the function code decides
-    memory,           // LOAD/STORE rt, imm(rs)
-    constant_branch,  // BEI rs, cimm, target
-    register_branch,  // BE rs, rt, target
-    jump_link,        // JAL rt, target
-    jump_register,    // JR rs, imm
-    three_register,   // ADD rd, rs, rt
-    two_register,     // FINV rd, rs
-    destination_only, // GET rd
-    shift,            // SLL rd, rs, amount
+    immediate,         // ADDI rt, rs, imm
+    calc,              // opcode 1: the function code decides
+    memory,            // LOAD/STORE rt, imm(rs)
+    constant_branch,   // BEI rs, cimm, target
+    register_branch,   // BE rs, rt, target
+    jump_link,         // JAL rt, target
+    jump_register,     // JR rs, imm
+    three_register,    // ADD rd, rs, rt
+    two_register,      // FINV rd, rs
+    destination_only,  // GET rd
+    shift,             // SLL rd, rs, amount
 };
 
 // Building words: every field masked to its width.

@@ -45,20 +45,22 @@ constexpr bool is_calc(format layout) {
 
 // A shift group's mnemonic is its first code's label without the digit
 // ("SLL0" gives "SLL"); the other seven codes of the group share that form.
-constexpr std::string_view group_mnemonic(std::string_view label) { return label.substr(0, label.size() - 1); }
+constexpr std::string_view group_mnemonic(std::string_view label) {
+    return label.substr(0, label.size() - 1);
+}
 constexpr bool opens_group(std::string_view label) { return label.back() == '0'; }
 
 std::vector<instruction_form> build_forms() {
     std::vector<instruction_form> forms;
 #define OPCODE(code, mnemonic, name, form) \
-    if (format::form != format::calc) forms.push_back({mnemonic, code, 0, format::form});
+    if (format::form != format::calc) forms.push_back({#mnemonic, code, 0, format::form});
 #include "isa/opcodes.def"
 #undef OPCODE
-#define FUNCTION(code, mnemonic, name, form)                                 \
-    if (format::form != format::shift)                                       \
-        forms.push_back({mnemonic, 1, code, format::form});                  \
-    else if (opens_group(mnemonic))                                          \
-        forms.push_back({group_mnemonic(mnemonic), 1, code, format::form});
+#define FUNCTION(code, mnemonic, name, form)                 \
+    if (format::form != format::shift)                       \
+        forms.push_back({#mnemonic, 1, code, format::form}); \
+    else if (opens_group(#mnemonic))                         \
+        forms.push_back({group_mnemonic(#mnemonic), 1, code, format::form});
 #include "isa/functions.def"
 #undef FUNCTION
     return forms;

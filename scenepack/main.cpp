@@ -10,7 +10,7 @@
 #include "scenepack/scene_output.h"
 
 int main(int argc, char** argv) {
-    const char* out = argc == 2 && std::strcmp(argv[1], "-h") == 0 ? H : B;
+    const byte_format out = argc == 2 && std::strcmp(argv[1], "-h") == 0 ? H : B;
     start_reading(stdin);
     start_writing(stdout);
     sld(out);

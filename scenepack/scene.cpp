@@ -39,7 +39,7 @@ std::string quoted(std::string_view word) {
     finish(std::string(section) + ": input ends before the section is complete");
 }
 
-void network(const char* out) {
+void network(byte_format out) {
     while (process(out, L) != -1)
         while (process(out, L) != -1) {
         }
@@ -47,20 +47,20 @@ void network(const char* out) {
 
 }  // namespace
 
-void sld(const char* out) {
+void sld(byte_format out) {
     sld_env(out);
     objects(out);
     and_network(out);
     or_network(out);
 }
 
-void sld_env(const char* out) {
+void sld_env(byte_format out) {
     section = "environment";
     vec3(out);
     for (int i = 0; i < 6; ++i) process(out, F);
 }
 
-void objects(const char* out) {
+void objects(byte_format out) {
     section = "objects";
     while (process(out, L) != -1) {
         process(out, L);
@@ -74,35 +74,38 @@ void objects(const char* out) {
     }
 }
 
-void and_network(const char* out) {
+void and_network(byte_format out) {
     section = "AND network";
     network(out);
 }
 
-void or_network(const char* out) {
+void or_network(byte_format out) {
     section = "OR network";
     network(out);
 }
 
-void vec3(const char* out) {
+void vec3(byte_format out) {
     for (int i = 0; i < 3; ++i) process(out, F);
 }
 
-int32_t process(const char* out, const char* in) {
+int32_t process(byte_format out, item_format in) {
     std::string_view word = next_word();
     if (word.empty()) stop_at_end_of_input();
     bool is_float = in == F;
     if (word.size() > longest_word) stop_at_word(word, "is too long to be a number");
     item_value item = is_float ? float_item(word) : integer_item(word);
-    if (item.fault == word_fault::not_a_number) stop_at_word(word, is_float ? "is not a float" : "is not an integer");
+    if (item.fault == word_fault::not_a_number)
+        stop_at_word(word, is_float ? "is not a float" : "is not an integer");
     if (item.fault == word_fault::out_of_range)
-        stop_at_word(word, is_float ? "is outside the single-precision range" : "is outside the 32-bit integer range");
+        stop_at_word(
+            word, is_float ? "is outside the single-precision range" : "is outside the 32-bit integer range");
     write_word(out, item.bits);
     return static_cast<int32_t>(item.bits);
 }
 
 void check_scene_end() {
     std::string_view word = next_word();
-    if (!word.empty()) finish("line " + std::to_string(word_line()) + ": " + quoted(word) + " follows the end of the scene");
+    if (!word.empty())
+        finish("line " + std::to_string(word_line()) + ": " + quoted(word) + " follows the end of the scene");
     if (input_error() != 0) finish(std::string("standard input: ") + std::strerror(input_error()));
 }

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "isa/program_image.h"
 #include "scenepack/formats.h"
 
 namespace {
@@ -10,18 +11,19 @@ FILE* output = stdout;
 
 }  // namespace
 
-size_t word_text(const char* out, uint32_t word, char* text) {
+size_t word_text(byte_format out, uint32_t word, char* text) {
+    unsigned char bytes[4];
+    put_little_endian(bytes, word);
     if (out == H) {
         static constexpr char digits[] = "0123456789ABCDEF";
         for (int i = 0; i < 4; ++i) {
-            unsigned byte = (word >> (8 * i)) & 0xFF;
-            text[3 * i] = digits[byte >> 4];
-            text[3 * i + 1] = digits[byte & 0xF];
+            text[3 * i] = digits[bytes[i] >> 4];
+            text[3 * i + 1] = digits[bytes[i] & 0xF];
             text[3 * i + 2] = '\n';
         }
         return 12;
     }
-    for (int i = 0; i < 4; ++i) text[i] = static_cast<char>(word >> (8 * i));
+    for (int i = 0; i < 4; ++i) text[i] = static_cast<char>(bytes[i]);
     return 4;
 }
 
@@ -30,7 +32,7 @@ void start_writing(FILE* out) {
     std::setvbuf(output, nullptr, _IOFBF, 1 << 16);
 }
 
-void write_word(const char* out, uint32_t word) {
+void write_word(byte_format out, uint32_t word) {
     char text[longest_word_text];
     size_t length = word_text(out, word, text);
     for (size_t i = 0; i < length; ++i) putc_unlocked(text[i], output);

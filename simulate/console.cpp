@@ -44,13 +44,12 @@ void print_separator() { std::puts("--------------------------------------------
 // the memory right after the image, so it continues the command text. Without
 // a whole prefix, or without room for the arguments, nothing is run.
 void run_step_command() {
-    constexpr uint32_t argument_room = 18;  // "-d -b ", 11 digits, the zero byte
-    if (image_length < prefix_bytes || image_length > memory_bytes - argument_room) return;
+    if (image_length < step_prefix_bytes || image_length > memory_bytes - step_argument_bytes) return;
     char* bytes = reinterpret_cast<char*>(mem);
     std::sprintf(bytes + image_length, "-d -b %ld", static_cast<long>(pc));
-    const char* command = bytes + image_length - prefix_bytes;
+    const char* command = bytes + image_length - step_prefix_bytes;
     if (*command == '\0') return;  // an empty command: no shell to start
-    flush_console();                // what the command prints must follow our own output
+    flush_console();               // what the command prints must follow our own output
     [[maybe_unused]] int ignored_status = run_shell_command(command);
 }
 

@@ -1,6 +1,6 @@
 // The dispatch tables: the primary opcode selects a handler, and CALC selects
-// a second one by its function code. Both are built from the instruction
-// lists in opcodes.def and functions.def.
+// a second one by its function code. Each pair of tables, handlers and
+// mnemonics, is built from its instruction list, opcodes.def or functions.def.
 #include "simulate/machine.h"
 #include "simulate/statistics.h"
 
@@ -8,45 +8,36 @@ const char undefined_function_message[] = "Message: Undefined function detected\
 
 namespace {
 
-constexpr std::array<handler, 16> opcode_handlers() {
-    std::array<handler, 16> table{};
-#define OPCODE(code, mnemonic, name, form) table[code] = name;
+template <size_t size>
+struct dispatch_table {
+    std::array<handler, size> behavior;
+    std::array<const char*, size> label;
+};
+
+constexpr dispatch_table<16> opcode_table = [] {
+    dispatch_table<16> table{};
+#define OPCODE(code, mnemonic, name, form) table.behavior[code] = name, table.label[code] = #mnemonic;
 #include "isa/opcodes.def"
 #undef OPCODE
     return table;
-}
+}();
 
-constexpr std::array<const char*, 16> opcode_labels() {
-    std::array<const char*, 16> table{};
-#define OPCODE(code, mnemonic, name, form) table[code] = mnemonic;
-#include "isa/opcodes.def"
-#undef OPCODE
-    return table;
-}
-
-constexpr std::array<handler, 64> function_handlers() {
-    std::array<handler, 64> table{};
-    table.fill(fnct_error);
-#define FUNCTION(code, mnemonic, name, form) table[code] = name;
+// A code without an operation runs fnct_error and has no mnemonic.
+constexpr dispatch_table<64> function_table = [] {
+    dispatch_table<64> table{};
+    table.behavior.fill(fnct_error);
+#define FUNCTION(code, mnemonic, name, form) table.behavior[code] = name, table.label[code] = #mnemonic;
 #include "isa/functions.def"
 #undef FUNCTION
     return table;
-}
-
-constexpr std::array<const char*, 64> function_labels() {
-    std::array<const char*, 64> table{};
-#define FUNCTION(code, mnemonic, name, form) table[code] = mnemonic;
-#include "isa/functions.def"
-#undef FUNCTION
-    return table;
-}
+}();
 
 }  // namespace
 
-const std::array<handler, 16> op_behavior = opcode_handlers();
-const std::array<const char*, 16> op_label = opcode_labels();
-const std::array<handler, 64> fnct_behavior = function_handlers();
-const std::array<const char*, 64> fnct_label = function_labels();
+const std::array<handler, 16> op_behavior = opcode_table.behavior;
+const std::array<const char*, 16> op_label = opcode_table.label;
+const std::array<handler, 64> fnct_behavior = function_table.behavior;
+const std::array<const char*, 64> fnct_label = function_table.label;
 
 void calc() {
     ++fnct_count[fnct(inst)];

@@ -50,7 +50,7 @@ void messages_shown() { raised_since_stop = false; }
 
 void load_image(FILE* image) {
     madvise(mem, sizeof mem, MADV_HUGEPAGE);  // only advice: without it the fill is just slower
-    std::memset(mem, 0xCC, sizeof mem);
+    std::memset(mem, unloaded_byte, sizeof mem);
     image_length = static_cast<uint32_t>(std::fread(mem, 1, memory_bytes, image));
 }
 
@@ -67,7 +67,8 @@ inline void execute_instruction() {
     pc = static_cast<int32_t>(next);
     // Every tag of the fetch model is an address within memory, so a hit
     // also tells that pc stayed inside; only a miss needs the range test.
-    if (fcache_tbl[next & 0xFFF] == next) [[likely]] return;
+    if (fcache_tbl[next & 0xFFF] == next) [[likely]]
+        return;
     // A pc that leaves memory wraps like a data address, and says so.
     if (next > address_mask) {
         pc = static_cast<int32_t>(next & address_mask);

@@ -9,21 +9,19 @@
 #include <cstdio>
 
 #include "isa/encoding.h"
+#include "isa/program_image.h"
 
 constexpr int register_count = 64;
-constexpr uint32_t memory_words = 1u << 20;
-constexpr uint32_t memory_bytes = memory_words * 4;
 constexpr uint32_t address_mask = memory_words - 1;  // data addresses wrap in memory
-constexpr uint32_t prefix_bytes = 256;  // the image's step-command prefix
 
 extern uint32_t reg[register_count];
 extern uint32_t mem[memory_words];
-extern int32_t pc;           // address of the instruction being executed
-extern int32_t dpc;          // step added to pc after it; 0 ends the run
-extern uint32_t inst;        // the instruction word being executed
-extern const char* status;   // pending step-mode message, "" while stepping, or null
-extern FILE* fpx;            // program image
-extern FILE* fpr;            // read_file, for GET (PUT's write_file: write_file.h)
+extern int32_t pc;             // address of the instruction being executed
+extern int32_t dpc;            // step added to pc after it; 0 ends the run
+extern uint32_t inst;          // the instruction word being executed
+extern const char* status;     // pending step-mode message, "" while stepping, or null
+extern FILE* fpx;              // program image
+extern FILE* fpr;              // read_file, for GET (PUT's write_file: write_file.h)
 extern uint32_t image_length;  // bytes read from the image
 
 extern const char usb_exception_message[];

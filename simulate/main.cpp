@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "simulate/cordic.h"
 #include "simulate/host_float.h"
 #include "simulate/machine.h"
 #include "simulate/statistics.h"
+#include "simulate/transcendental/cordic.h"
 #include "simulate/write_file.h"
 
 namespace {

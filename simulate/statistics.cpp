@@ -17,9 +17,7 @@ int64_t lcache_count;
 
 namespace {
 
-void print_cell(const char* label, int64_t count) {
-    std::printf("%-5s : %22" PRId64 "  ", label, count);
-}
+void print_cell(const char* label, int64_t count) { std::printf("%-5s : %22" PRId64 "  ", label, count); }
 
 void print_blank_cell() { std::printf("%32s", ""); }
 
@@ -51,8 +49,10 @@ void print_statistics() {
     }
     int64_t total = 0;
     for (int64_t count : op_count) total += count;
-    for (auto [label, count] : {std::pair{"TOTAL", total}, {"FERR", fcache_count},
-                                {"PFERR", pfcache_count}, {"LERR", lcache_count}}) {
+    for (auto [label, count] : {std::pair{"TOTAL", total},
+                                {"FERR", fcache_count},
+                                {"PFERR", pfcache_count},
+                                {"LERR", lcache_count}}) {
         print_cell(label, count);
         std::putchar('\n');
     }

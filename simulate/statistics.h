@@ -11,7 +11,7 @@ extern uint32_t fcache_tbl[4096];
 extern int64_t fcache_count;   // instruction-fetch misses (FERR)
 extern int64_t pfcache_count;  // of them, misses after a taken branch or jump (PFERR)
 extern uint32_t lcache_tbl[4096];
-extern int64_t lcache_count;   // LOAD misses (LERR)
+extern int64_t lcache_count;  // LOAD misses (LERR)
 
 // Looks the next instruction (pc, after dpc was added) up in the fetch model.
 inline void fetch_cache_lookup() {

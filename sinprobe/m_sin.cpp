@@ -3,10 +3,10 @@
 #include <cmath>
 #include <limits>
 
-#include "simulate/angle_fold.h"
+#include "simulate/transcendental/angle_fold.h"
 #include "sinprobe/sine_series.h"
 
-float m_sin(float x) {
+float sinprobe::m_sin(float x) {
     if (std::isinf(x)) return std::numeric_limits<float>::quiet_NaN();
     const folded_angle f = fold_for_sine(x);
     const float result = calc_sincos(f.angle, f.cosine ? 1 : 0);

@@ -16,8 +16,7 @@ int main() {
     for (int e = 100; e <= 179; ++e) {
         const sine_trial t = run_trial(randfloat(e));
         std::printf("%d: %e: %e, %e, %e, %e, %e, %d, %d\n", e, double{t.x}, double{t.a}, double{t.s},
-                    double{t.m}, double{t.a_error}, double{t.m_error}, int{t.a_within},
-                    int{t.m_within});
+                    double{t.m}, double{t.a_error}, double{t.m_error}, int{t.a_within}, int{t.m_within});
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::fprintf(stderr, "sinprobe: cannot write standard output: %s\n", std::strerror(errno));

@@ -16,7 +16,7 @@ sine_trial run_trial(float x) {
     // Formed in extended precision, rounded to double for the library call.
     const long double angle = static_cast<long double>(std::pow(0.5, 24)) * reference_turn * x;
     trial.s = static_cast<float>(std::sin(static_cast<double>(angle)));
-    trial.m = m_sin(x);
+    trial.m = sinprobe::m_sin(x);
     trial.a_error = std::fabs(trial.s - trial.a);
     trial.m_error = std::fabs(trial.s - trial.m);
     const float tolerance = static_cast<float>(std::fabs(std::exp2(-18.0) * trial.s));

@@ -3,14 +3,14 @@
 #pragma once
 
 struct sine_trial {
-    float x;          // the argument
-    float a;          // the fixed-point reduction, x_sincos
-    float s;          // the reference
-    float m;          // the SIN reduction, m_sin
-    float a_error;    // |s - a|
-    float m_error;    // |s - m|
-    bool a_within;    // tolerance > a_error
-    bool m_within;    // tolerance > m_error
+    float x;        // the argument
+    float a;        // the fixed-point reduction, x_sincos
+    float s;        // the reference
+    float m;        // the SIN reduction, m_sin
+    float a_error;  // |s - a|
+    float m_error;  // |s - m|
+    bool a_within;  // tolerance > a_error
+    bool m_within;  // tolerance > m_error
 };
 
 // The reference scale 2 pi K, for which x * 2 pi K / 2^24 is the angle that

@@ -3,14 +3,14 @@
 #include <bit>
 #include <cstdint>
 
-#include "simulate/angle_fold.h"
-#include "simulate/scaling.h"
+#include "simulate/transcendental/angle_fold.h"
+#include "simulate/transcendental/scaling.h"
 #include "sinprobe/sine_series.h"
 
 namespace {
 
-constexpr uint32_t k_high = 81;     // K div 2^15
-constexpr uint32_t k_low = 15969;   // K mod 2^15
+constexpr uint32_t k_high = 81;    // K div 2^15
+constexpr uint32_t k_low = 15969;  // K mod 2^15
 static_assert(k_high * (1u << 15) + k_low == reciprocal_two_pi);
 
 constexpr uint32_t low_30 = (1u << 30) - 1;

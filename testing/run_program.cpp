@@ -1,19 +1,20 @@
 #include "testing/run_program.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
-#include <poll.h>
-#include <signal.h>
 #include <sstream>
 #include <stdexcept>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -36,8 +37,9 @@ started_program start_program(const std::string& program, const std::vector<std:
                               const fs::path& dir) {
     int in_pipe[2], out_pipe[2], err_pipe[2];
     // Close-on-exec, so that no other program started meanwhile holds them open.
-    check(pipe2(in_pipe, O_CLOEXEC) == 0 && pipe2(out_pipe, O_CLOEXEC) == 0 && pipe2(err_pipe, O_CLOEXEC) == 0,
-          "pipe");
+    check(
+        pipe2(in_pipe, O_CLOEXEC) == 0 && pipe2(out_pipe, O_CLOEXEC) == 0 && pipe2(err_pipe, O_CLOEXEC) == 0,
+        "pipe");
 
     std::vector<std::string> argv_strings{program};
     argv_strings.insert(argv_strings.end(), args.begin(), args.end());
@@ -138,7 +140,8 @@ bool read_into(int& fd, std::string& text, condition done) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patience_ms);
     while (!done()) {
         if (fd < 0) return false;
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                          std::chrono::steady_clock::now());
         if (left.count() <= 0) return false;
         pollfd p = {fd, POLLIN, 0};
         int ready = poll(&p, 1, static_cast<int>(left.count()));
@@ -286,11 +289,4 @@ int temp_dir::fifo_reader(const std::string& name) const {
     int fd = open((path_ / name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     check(fd >= 0, "open the FIFO");
     return fd;
-}
-
-std::string words_to_bytes(const std::vector<uint32_t>& words) {
-    std::string bytes;
-    for (uint32_t w : words)
-        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((w >> (8 * i)) & 0xFF));
-    return bytes;
 }

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+// Tests write images and data files with words_to_bytes.
+#include "isa/program_image.h"
+
 struct program_result {
     std::string out;  // standard output
     std::string err;  // standard error
@@ -22,10 +25,8 @@ std::string program_path(const std::string& name);
 // standard input and waits for it. Everything the program writes is kept.
 // The program starts with the default dispositions of SIGPIPE, SIGINT,
 // SIGTERM and SIGHUP, as from an interactive shell.
-program_result run_program(const std::string& program,
-                           const std::vector<std::string>& args,
-                           const std::string& input = "",
-                           const std::filesystem::path& dir = ".");
+program_result run_program(const std::string& program, const std::vector<std::string>& args,
+                           const std::string& input = "", const std::filesystem::path& dir = ".");
 
 // A program left running while the test talks to it, for signals and pipes:
 // its standard input and output are pipes that the test writes and reads
@@ -84,6 +85,3 @@ public:
 private:
     std::filesystem::path path_;
 };
-
-// Bytes of a sequence of 32-bit words, least significant byte first.
-std::string words_to_bytes(const std::vector<uint32_t>& words);

@@ -21,7 +21,8 @@ TEST_F(AssembleProgram, WritesTheWordsAndThePrefixBlock) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(dir.read("prog.bin"), words_to_bytes({0x10000470, 0x10400478}) + "true" + std::string(252, '\0'));
+    EXPECT_EQ(dir.read("prog.bin"),
+              words_to_bytes({0x10000470, 0x10400478}) + "true" + std::string(252, '\0'));
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"prog.bin", "prog.s"}));
 }
 
@@ -34,7 +35,8 @@ TEST_F(AssembleProgram, NoPrefixWritesTheWordsAlone) {
 TEST_F(AssembleProgram, ListingCommandReplacesThePrefixAndIsFollowedByBlanks) {
     dir.write("prog.s", "GET r1\n.prefix \"true\"\n");
     EXPECT_EQ(run({"prog.s", "-o", "prog.bin", "--listing-command", "./disasm prog.bin"}).status, 0);
-    EXPECT_EQ(dir.read("prog.bin"), words_to_bytes({0x10000470}) + "./disasm prog.bin" + std::string(256 - 17, ' '));
+    EXPECT_EQ(dir.read("prog.bin"),
+              words_to_bytes({0x10000470}) + "./disasm prog.bin" + std::string(256 - 17, ' '));
 }
 
 TEST_F(AssembleProgram, ErrorsNameSourceAndLineAndLeaveNoFile) {
@@ -59,7 +61,11 @@ TEST_F(AssembleProgram, FailedAssemblyLeavesAnEarlierImageAsItWas) {
 TEST_F(AssembleProgram, UsageErrors) {
     dir.write("prog.s", "GET r1\n");
     const std::vector<std::vector<std::string>> bad = {
-        {}, {"prog.s"}, {"prog.s", "-o"}, {"-o", "prog.bin"}, {"prog.s", "other.s", "-o", "prog.bin"},
+        {},
+        {"prog.s"},
+        {"prog.s", "-o"},
+        {"-o", "prog.bin"},
+        {"prog.s", "other.s", "-o", "prog.bin"},
         {"prog.s", "-o", "prog.bin", "--listing-command"},
     };
     for (const auto& args : bad) {
@@ -76,9 +82,11 @@ TEST_F(AssembleProgram, UsageErrors) {
 // A pipe is read as a source, and written in place as an image: a file
 // renamed over it would replace it.
 TEST_F(AssembleProgram, PipesAsSourceAndImage) {
-    program_result r = run_program("/bin/sh", {"-c", "mkfifo image && { timeout 10 cat image > copy & } && "
-                                                     "\"$0\" /dev/stdin -o image && wait && test -p image && cat copy",
-                                               program_path("assemble")},
+    program_result r = run_program("/bin/sh",
+                                   {"-c",
+                                    "mkfifo image && { timeout 10 cat image > copy & } && "
+                                    "\"$0\" /dev/stdin -o image && wait && test -p image && cat copy",
+                                    program_path("assemble")},
                                    "GET r1\n", dir.path());
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);
@@ -89,7 +97,8 @@ TEST_F(AssembleProgram, PipesAsSourceAndImage) {
 // program (the test's stream is just longer than that).
 TEST_F(AssembleProgram, EndlessSourceIsCutOff) {
     program_result r = run_program(
-        "/bin/sh", {"-c", "head -c 300000000 /dev/zero | \"$0\" /dev/stdin -o prog.bin", program_path("assemble")}, "",
+        "/bin/sh",
+        {"-c", "head -c 300000000 /dev/zero | \"$0\" /dev/stdin -o prog.bin", program_path("assemble")}, "",
         dir.path());
     EXPECT_EQ(r.err, "assemble: cannot read /dev/stdin: longer than 268435456 bytes\n");
     EXPECT_EQ(r.status, 1);

@@ -1,3 +1,4 @@
+// The data directives (.word, .float, .space, .prefix) and the image's bytes.
 #include <gtest/gtest.h>
 
 #include "assemble/assembler.h"
@@ -6,7 +7,8 @@
 namespace {
 
 TEST(Directives, WordTakesAnyThirtyTwoBitValue) {
-    assembly a = assemble(".word 0\n.word 0xFFFFFFFF\n.word -2147483648\n.word 4294967295\n.word 0x10000014\n");
+    assembly a =
+        assemble(".word 0\n.word 0xFFFFFFFF\n.word -2147483648\n.word 4294967295\n.word 0x10000014\n");
     ASSERT_TRUE(a.errors.empty());
     EXPECT_EQ(a.words, (std::vector<uint32_t>{0, 0xFFFFFFFF, 0x80000000, 0xFFFFFFFF, 0x10000014}));
 }

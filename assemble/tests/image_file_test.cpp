@@ -2,6 +2,7 @@
 // and pipes in place, never over the source; what a failed write says, and
 // what a signal leaves behind.
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -178,7 +179,8 @@ TEST_F(AssembleImage, SignalsRemoveTheTemporaryFile) {
             "exec 3<> source.s; env --default-signal \"$0\" source.s -o prog.bin & pid=$!; i=0; "
             "held() { ls -A | grep -q '^\\.prog\\.bin\\.'; }; "
             "until held || [ $i -ge 1000 ]; do sleep 0.01; i=$((i + 1)); done; held && echo waiting; "
-            "kill -" + c.signal + " $pid; wait $pid 2> /dev/null; echo status $?");
+            "kill -" +
+            c.signal + " $pid; wait $pid 2> /dev/null; echo status $?");
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(r.out, "waiting\nstatus " + std::to_string(128 + c.number) + "\n");
         EXPECT_EQ(dir.entries(), (names{"dev", "out", "prog.bin", "prog.s", "source.s"}));

@@ -91,7 +91,8 @@ TEST(InstructionForms, LabelsGiveDisplacementsAndAddresses) {
 }
 
 TEST(InstructionForms, LabelsAndCommentsMayStandAlone) {
-    assembly a = assemble("; a comment line\n# another\n\nfirst:\nsecond: third: GET r2 # read\n  JAL r0, second\n");
+    assembly a =
+        assemble("; a comment line\n# another\n\nfirst:\nsecond: third: GET r2 # read\n  JAL r0, second\n");
     ASSERT_TRUE(a.errors.empty()) << a.errors[0].message;
     EXPECT_EQ(a.words, (std::vector<uint32_t>{calc(28, 2, 0, 0), fields(14, 0, 0, 0xFFFE)}));
 }

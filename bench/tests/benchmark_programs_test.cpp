@@ -27,17 +27,18 @@ TEST_P(BenchmarkProgram, StatisticsTableIsPinned) {
     const benchmark_case& c = GetParam();
     temp_dir dir;
     dir.write("count.in", words_to_bytes({c.iterations}));
-    program_result r = run_program(program_path("simulate"),
-                                   {std::string(BENCH_IMAGE_DIR "/") + c.program + ".bin", "count.in", "out.bin"},
-                                   "", dir.path());
+    program_result r = run_program(
+        program_path("simulate"),
+        {std::string(BENCH_IMAGE_DIR "/") + c.program + ".bin", "count.in", "out.bin"}, "", dir.path());
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, file_text(std::string(BENCH_SOURCE_DIR "/expected/") + c.program + ".stats"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, BenchmarkProgram,
-                         ::testing::Values(benchmark_case{"integer_mix", 1000}, benchmark_case{"memory_mix", 2},
-                                           benchmark_case{"float_mix", 1000}, benchmark_case{"sincos_mix", 1000}),
+                         ::testing::Values(benchmark_case{"integer_mix", 1000},
+                                           benchmark_case{"memory_mix", 2}, benchmark_case{"float_mix", 1000},
+                                           benchmark_case{"sincos_mix", 1000}),
                          [](const auto& info) { return std::string(info.param.program); });
 
 }  // namespace

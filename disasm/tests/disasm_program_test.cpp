@@ -91,10 +91,12 @@ TEST_F(DisasmProgram, ShowsTheCodeAtAConsoleStop) {
         "end:  JAL r0, end\n",
         {"--listing-command", program_path("disasm") + " prog.bin -n 2"});
     dir.write("in.bin", "");
-    program_result r = run_program(program_path("simulate"), {"prog.bin", "in.bin", "out.bin"}, "b\n", dir.path());
+    program_result r =
+        run_program(program_path("simulate"), {"prog.bin", "in.bin", "out.bin"}, "b\n", dir.path());
     EXPECT_EQ(r.status, 0);
     const std::string separator(64, '-');
-    const std::string stop = "pc : 2, inst : 0x10000014\nMessage: Undefined function detected\n" + separator + "\n" +
+    const std::string stop = "pc : 2, inst : 0x10000014\nMessage: Undefined function detected\n" + separator +
+                             "\n" +
                              "         0  00010007  ADDI  r1, r0, 7\n"
                              "         1  10000014  .word 0x10000014  ; undefined function code 5\n"
                              "=>       2  00410001  ADDI  r1, r1, 1\n"

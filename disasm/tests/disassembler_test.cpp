@@ -1,3 +1,4 @@
+// One word back into assembly text, for every form and every odd word.
 #include "disasm/disassembler.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The code words of an image and the listing lines around a pc.
 #include "disasm/listing.h"
 
 #include <gtest/gtest.h>

@@ -18,7 +18,8 @@ void expect_round_trip(const std::vector<uint32_t>& words) {
     ASSERT_TRUE(back.errors.empty()) << "line " << back.errors[0].line << ": " << back.errors[0].message;
     ASSERT_EQ(back.words.size(), words.size());
     for (size_t i = 0; i < words.size(); ++i)
-        ASSERT_EQ(back.words[i], words[i]) << "word " << i << ": " << disassemble(words[i], static_cast<int64_t>(i));
+        ASSERT_EQ(back.words[i], words[i])
+            << "word " << i << ": " << disassemble(words[i], static_cast<int64_t>(i));
 }
 
 TEST(RoundTrip, RandomWords) {
@@ -48,7 +49,8 @@ TEST(RoundTrip, EveryFunctionCodeAndShiftAmount) {
     std::vector<uint32_t> words;
     for (uint32_t fnct = 0; fnct < 64; ++fnct)
         for (uint32_t low = 0; low < 4; ++low)
-            for (uint32_t ignored : {0u, 0x100u, 0x3F0000u}) words.push_back(encode_calc(fnct, 7, 9, 0, low) | ignored);
+            for (uint32_t ignored : {0u, 0x100u, 0x3F0000u})
+                words.push_back(encode_calc(fnct, 7, 9, 0, low) | ignored);
     expect_round_trip(words);
 }
 

@@ -10,7 +10,7 @@
 #include "fpucheck/evaluation.h"
 #include "fpucheck/operands.h"
 #include "fpucheck/tests/stand_in.h"
-#include "simulate/float_unit.h"
+#include "simulate/fpu/float_unit.h"
 
 namespace {
 
@@ -40,11 +40,11 @@ std::string summary_value(const std::string& out, const std::string& name) {
 // The result words of the unit for a pair, as fpucheck.bin writes them.
 uint32_t unit_result(operation op, uint32_t a, uint32_t b) {
     switch (op) {
-    case operation::add: return float_add(a, b);
-    case operation::sub: return float_sub(a, b);
-    case operation::mul: return float_mul(a, b);
-    case operation::inv: return float_inv(a);
-    case operation::sqrt: return float_sqrt(a);
+        case operation::add: return float_add(a, b);
+        case operation::sub: return float_sub(a, b);
+        case operation::mul: return float_mul(a, b);
+        case operation::inv: return float_inv(a);
+        case operation::sqrt: return float_sqrt(a);
     }
     return 0;
 }
@@ -113,9 +113,12 @@ TEST(BoundedRun, BatchesAndJobsGiveTheReportOfSinglePairs) {
         EXPECT_EQ(summary_value(single.out, name + " largest"), f.largest);
         EXPECT_EQ(summary_value(single.out, name + " smallest"), f.smallest);
     }
-    for (const std::vector<std::string>& spread : std::vector<std::vector<std::string>>{
-             {"--batch", "7"}, {"--batch", "150"}, {"--batch", "1000"}, {"--jobs", "4", "--batch", "13"},
-             {"--jobs", "3"}}) {
+    for (const std::vector<std::string>& spread :
+         std::vector<std::vector<std::string>>{{"--batch", "7"},
+                                               {"--batch", "150"},
+                                               {"--batch", "1000"},
+                                               {"--jobs", "4", "--batch", "13"},
+                                               {"--jobs", "3"}}) {
         std::vector<std::string> args = run;
         args.insert(args.end(), spread.begin(), spread.end());
         program_result r = fpucheck(dir, args);
@@ -154,11 +157,17 @@ TEST(BoundedRun, ExitStatuses) {
              case_{wrong_sum, {"--seed", "1"}, 0, "", ""},
              case_{"exit 3\n", {"--seed", "1"}, 1, "", failed},
              case_{"exit 3\n", {"--pairs", "50"}, 2, "failed", failed},
-             case_{"exit 0\n", {"--pairs", "50"}, 2, "failed",
+             case_{"exit 0\n",
+                   {"--pairs", "50"},
+                   2,
+                   "failed",
                    "fpucheck: cannot open output.bin: No such file or directory\n"},
              // FSQRT is accurate to about 7 units: 3 units stop it.
-             case_{"", {"--pairs", "1000", "--op", "fsqrt", "--max-error", "300"}, 1,
-                   "sqrt reached its threshold", ""},
+             case_{"",
+                   {"--pairs", "1000", "--op", "fsqrt", "--max-error", "300"},
+                   1,
+                   "sqrt reached its threshold",
+                   ""},
          }) {
         temp_dir dir;
         if (c.simulator.empty())
@@ -178,9 +187,10 @@ TEST(BoundedRun, ExitStatuses) {
 
 TEST(BoundedRun, ASecondRunInTheFolderCannotBeDone) {
     temp_dir dir;
-    put_stand_in(dir, "'" + program_path("fpucheck") + "' --pairs 5 > second.out 2> second.err\n"
-                      "echo $? > second.status\n"
-                      "exit 3\n");
+    put_stand_in(dir, "'" + program_path("fpucheck") +
+                          "' --pairs 5 > second.out 2> second.err\n"
+                          "echo $? > second.status\n"
+                          "exit 3\n");
     fpucheck(dir, {"--pairs", "5"});
     EXPECT_EQ(dir.read("second.status"), "2\n");
     EXPECT_EQ(dir.read("second.out"), "");

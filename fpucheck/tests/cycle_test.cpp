@@ -26,7 +26,8 @@ TEST(Cycle, MissingOrShortOutputFileIsReported) {
     };
     for (const case_& c : {
              case_{"exit 0\n", "fpucheck: cannot open output.bin: No such file or directory\n"},
-             case_{"head -c 31 /dev/zero > \"$3\"\n", "fpucheck: output.bin holds 31 bytes, eight result words need 32\n"},
+             case_{"head -c 31 /dev/zero > \"$3\"\n",
+                   "fpucheck: output.bin holds 31 bytes, eight result words need 32\n"},
              case_{": > \"$3\"\n", "fpucheck: output.bin holds 0 bytes, eight result words need 32\n"},
          }) {
         temp_dir dir;
@@ -52,7 +53,8 @@ TEST(Cycle, UncreatableInputFileIsReported) {
 TEST(Cycle, UnwritableReportEndsTheRun) {
     temp_dir dir;
     put_stand_in(dir, "exit 0\n");
-    program_result r = run_program("/bin/sh", {"-c", program_path("fpucheck") + " > /dev/full"}, "", dir.path());
+    program_result r =
+        run_program("/bin/sh", {"-c", program_path("fpucheck") + " > /dev/full"}, "", dir.path());
     EXPECT_EQ(r.err, "fpucheck: cannot write standard output: No space left on device\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_FALSE(dir.exists("pairs.log"));  // no cycle after the title failed
@@ -61,7 +63,8 @@ TEST(Cycle, UnwritableReportEndsTheRun) {
 TEST(Cycle, FarOffResultStopsAtTheFirstEvaluatedPair) {
     temp_dir dir;
     // Result word 1 is the largest magnitude, (2 - 2^-23) * 2^127.
-    put_stand_in(dir, "{ head -c 4 /dev/zero; printf '\\377\\377\\377\\177'; head -c 24 /dev/zero; } > \"$3\"\n");
+    put_stand_in(dir,
+                 "{ head -c 4 /dev/zero; printf '\\377\\377\\377\\177'; head -c 24 /dev/zero; } > \"$3\"\n");
     program_result r = run_program(program_path("fpucheck"), {"ignored", "arguments"}, "", dir.path());
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
@@ -80,11 +83,12 @@ TEST(Cycle, RecordsCarryOverFromCycleToCycle) {
     // Answers every pair with its operand of larger magnitude: a small error
     // when the other is far smaller, one of many units otherwise, which ends
     // the run after a few cycles.
-    put_stand_in(dir,
-                 "set -- $(od -An -tu4 input.bin)\n"
-                 "if [ $(($1 & 0x7FFFFFFF)) -ge $(($2 & 0x7FFFFFFF)) ]; then r=$1; else r=$2; fi\n"
-                 "byte() { printf \"\\\\$(printf %03o $(((r >> $1) & 255)))\"; }\n"
-                 "{ head -c 4 /dev/zero; byte 0; byte 8; byte 16; byte 24; head -c 24 /dev/zero; } > output.bin\n");
+    put_stand_in(
+        dir,
+        "set -- $(od -An -tu4 input.bin)\n"
+        "if [ $(($1 & 0x7FFFFFFF)) -ge $(($2 & 0x7FFFFFFF)) ]; then r=$1; else r=$2; fi\n"
+        "byte() { printf \"\\\\$(printf %03o $(((r >> $1) & 255)))\"; }\n"
+        "{ head -c 4 /dev/zero; byte 0; byte 8; byte 16; byte 24; head -c 24 /dev/zero; } > output.bin\n");
     program_result r = fpucheck(dir);
     EXPECT_EQ(r.status, 0);
     replay expected = replay_run(dir.read("pairs.log"), [](uint32_t a, uint32_t b) {

@@ -1,10 +1,10 @@
 // The error of one pair, the record rule and the report block.
+#include "fpucheck/evaluation.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
-
-#include "fpucheck/evaluation.h"
 
 namespace {
 
@@ -69,12 +69,14 @@ TEST(EvaluatePair, PairsReachingTwoToThe127AreNotEvaluated) {
     struct case_ {
         uint32_t a, b;
     };
+    // clang-format off
     for (const case_& c : {
              case_{0x7F800000, 0x40000000},  // an operand of exponent 255
              case_{0x40000000, 0xFFFFFFFF},
              case_{0x7F800000, 0xFF800000},  // even when the sum is 0
              case_{0x7F7FFFFF, 0x7F000000},  // a sum beyond the bound
          }) {
+        // clang-format on
         error_records records;
         for (uint32_t r : {0x00000000u, 0x40000000u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
             result_error e = measure_result(operation::add, c.a, c.b, r);

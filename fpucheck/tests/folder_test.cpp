@@ -2,8 +2,9 @@
 // links or special files in place of its own files, and the two programs.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <sys/stat.h>
+
+#include <filesystem>
 
 #include "fpucheck/tests/stand_in.h"
 
@@ -14,9 +15,10 @@ namespace fs = std::filesystem;
 TEST(Folder, ASecondRunInTheFolderIsRefused) {
     temp_dir dir;
     // The second run starts while the first waits for its simulator.
-    put_stand_in(dir, "'" + program_path("fpucheck") + "' > second.out 2> second.err\n"
-                      "echo $? > second.status\n"
-                      "exit 3\n");
+    put_stand_in(dir, "'" + program_path("fpucheck") +
+                          "' > second.out 2> second.err\n"
+                          "echo $? > second.status\n"
+                          "exit 3\n");
     program_result r = fpucheck(dir);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, title);

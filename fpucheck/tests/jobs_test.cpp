@@ -25,8 +25,10 @@ TEST(Jobs, EachWorksInAPrivateFolderThatGoesWithTheRun) {
     fs::rename(dir / "simulate", dir / "real-simulate");
     // Notes where it runs and what it finds there, in one line (the jobs write
     // at once), then simulates.
-    put_stand_in(dir, "echo $(pwd) $(stat -c %a .) $(ls) >> '" + (dir / "folders.log").string() + "'\n"
-                      "exec '" + (dir / "real-simulate").string() + "' \"$@\"\n");
+    put_stand_in(dir, "echo $(pwd) $(stat -c %a .) $(ls) >> '" + (dir / "folders.log").string() +
+                          "'\n"
+                          "exec '" +
+                          (dir / "real-simulate").string() + "' \"$@\"\n");
     fs::copy_file(program_path("fpucheck.bin"), dir / "fpucheck.bin", fs::copy_options::overwrite_existing);
     fs::create_directory(dir / "tmp");
     program_result r =
@@ -67,8 +69,9 @@ TEST(Jobs, AReaderThatGoesAwayEndsTheRunTidily) {
     temp_dir dir;
     put_programs(dir);
     fs::create_directory(dir / "tmp");
-    std::string run = "{ TMPDIR=tmp ./fpucheck --jobs 2 --batch 100 --pairs 100000000 --op all 2> err; "
-                      "echo $? > status; } | head -c 30 > /dev/null";
+    std::string run =
+        "{ TMPDIR=tmp ./fpucheck --jobs 2 --batch 100 --pairs 100000000 --op all 2> err; "
+        "echo $? > status; } | head -c 30 > /dev/null";
     program_result r = run_program("/bin/sh", {"-c", run}, "", dir.path());
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(dir.read("status"), "2\n");

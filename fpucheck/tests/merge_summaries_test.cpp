@@ -67,7 +67,8 @@ TEST(MergeSummaries, EndsAsTheWorstRun) {
     for (const case_& c : {
              case_{{"all pairs tested", "time is up"}, "all pairs tested", 0},
              case_{{"time is up", "add reached its threshold", "all pairs tested"},
-                   "add reached its threshold", 1},
+                   "add reached its threshold",
+                   1},
              case_{{"stopped by signal 2", "add reached its threshold"}, "stopped by signal 2", 2},
              case_{{"failed", "stopped by signal 2"}, "failed", 2},
              case_{{""}, "failed", 2},  // a summary cut short

@@ -1,10 +1,11 @@
 // Our MT19937 against its published outputs and the C++ library's generator.
+#include "fpucheck/mersenne_twister.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <random>
 
-#include "fpucheck/mersenne_twister.h"
 #include "fpucheck/operands.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The rule that turns a random word into an operand.
-#include <gtest/gtest.h>
-
 #include "fpucheck/operands.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "fpucheck/evaluation.h"
 #include "fpucheck/operands.h"
-#include "simulate/float_unit.h"
+#include "simulate/fpu/float_unit.h"
 
 namespace {
 

@@ -1,10 +1,11 @@
 // fpucheck's command line: what each option sets, and the values refused.
+#include "fpucheck/options.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "fpucheck/options.h"
 #include "fpucheck/tests/stand_in.h"
 
 namespace {
@@ -36,8 +37,8 @@ TEST(Options, NoneIsTheClassicRun) {
 
 TEST(Options, EachSetsItsValue) {
     std::optional<run_options> o =
-        parse({"--seed", "4294967295", "--pairs=1000", "--seconds", "2.5", "--op", "fsqrt,fadd", "--max-error",
-               "50", "--batch", "4096", "--jobs", "256"});
+        parse({"--seed", "4294967295", "--pairs=1000", "--seconds", "2.5", "--op", "fsqrt,fadd",
+               "--max-error", "50", "--batch", "4096", "--jobs", "256"});
     ASSERT_TRUE(o);
     EXPECT_TRUE(o->any);
     EXPECT_TRUE(o->bounded());
@@ -59,6 +60,7 @@ TEST(Options, EachSetsItsValue) {
 }
 
 TEST(Options, BadValuesAreRefused) {
+    // clang-format off
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"--seed", "4294967296"}, {"--seed", "-1"}, {"--seed", "12x"}, {"--seed", ""}, {"--seed", " 1"},
              {"--pairs", "0"}, {"--pairs", "18446744073709551616"}, {"--pairs", "1e6"},
@@ -66,6 +68,7 @@ TEST(Options, BadValuesAreRefused) {
              {"--seconds", "2s"}, {"--op", "fdiv"}, {"--op", "fadd,"}, {"--op", "FADD"}, {"--op", ""},
              {"--max-error", "0"}, {"--batch", "0"}, {"--batch", "1048577"}, {"--jobs", "0"},
              {"--jobs", "257"}, {"--seed"}, {"--bogus"}, {"-x"}}) {
+        // clang-format on
         EXPECT_FALSE(parse(args)) << args[0] << " " << args.back();
     }
 }

@@ -1,7 +1,7 @@
 // The progress line of a bounded run: what it says, and when it is drawn.
-#include <gtest/gtest.h>
-
 #include "fpucheck/progress.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <csignal>
 #include <filesystem>
 
-#include "simulate/float_unit.h"
 #include "fpucheck/tests/stand_in.h"
+#include "simulate/fpu/float_unit.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 
 #include "fpucheck/evaluation.h"
 #include "fpucheck/report.h"
+#include "isa/program_image.h"
 #include "testing/run_program.h"
 
 const std::string title = std::string(report_title) + "\n";
@@ -45,10 +46,7 @@ inline program_result fpucheck(const temp_dir& dir, const std::vector<std::strin
 }
 
 inline uint32_t word_at(const std::string& bytes, size_t offset) {
-    uint32_t word = 0;
-    for (size_t i = 0; i < 4; ++i)
-        word |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[offset + i])) << (8 * i);
-    return word;
+    return little_endian_word(reinterpret_cast<const unsigned char*>(bytes.data()) + offset);
 }
 
 struct replay {

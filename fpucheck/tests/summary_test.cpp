@@ -1,7 +1,7 @@
 // The figures a bounded run counts, and the summary that shows them.
-#include <gtest/gtest.h>
-
 #include "fpucheck/summary.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -9,35 +9,26 @@
 #include "fpucheck/evaluation.h"
 #include "fpucheck/report.h"
 #include "fpucheck/tests/stand_in.h"
-#include "simulate/float_unit.h"
+#include "isa/program_image.h"
+#include "simulate/fpu/float_unit.h"
 #include "testing/run_program.h"
 
 namespace {
 
-std::vector<uint32_t> result_words(const std::string& bytes) {
-    std::vector<uint32_t> words;
-    for (size_t offset = 0; offset + 4 <= bytes.size(); offset += 4) {
-        uint32_t word = 0;
-        for (size_t i = 0; i < 4; ++i)
-            word |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[offset + i])) << (8 * i);
-        words.push_back(word);
-    }
-    return words;
-}
-
 // Runs fpucheck.bin for one pair as fpucheck does and returns its words.
 std::vector<uint32_t> run_test_program(const temp_dir& dir, uint32_t a, uint32_t b) {
     dir.write("input.bin", words_to_bytes({a, b}));
-    program_result r = run_program(program_path("simulate"), {"fpucheck.bin", "input.bin", "output.bin"},
-                                   "a\n", dir.path());
+    program_result r =
+        run_program(program_path("simulate"), {"fpucheck.bin", "input.bin", "output.bin"}, "a\n", dir.path());
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(dir.read("output.bin").size(), 32u);
-    return result_words(dir.read("output.bin"));
+    return bytes_to_words(dir.read("output.bin"));
 }
 
 // The layout that fpucheck.s documents.
 std::vector<uint32_t> expected_words(uint32_t a, uint32_t b) {
-    return {a, float_add(a, b), b, float_sub(a, b), float_mul(a, b), float_inv(a), float_sqrt(a), float_sqrt(b)};
+    return {
+        a, float_add(a, b), b, float_sub(a, b), float_mul(a, b), float_inv(a), float_sqrt(a), float_sqrt(b)};
 }
 
 TEST(TestProgram, WritesTheEightResultWords) {
@@ -71,10 +62,10 @@ TEST(TestProgram, RunsEveryPairOfItsInput) {
     // A pair cut short at the end writes nothing.
     operands.push_back(0x40000000);
     dir.write("input.bin", words_to_bytes(operands));
-    program_result r = run_program(program_path("simulate"), {"fpucheck.bin", "input.bin", "output.bin"},
-                                   "a\n", dir.path());
+    program_result r =
+        run_program(program_path("simulate"), {"fpucheck.bin", "input.bin", "output.bin"}, "a\n", dir.path());
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(result_words(dir.read("output.bin")), expected);
+    EXPECT_EQ(bytes_to_words(dir.read("output.bin")), expected);
 }
 
 TEST(TestProgram, EndsAtItsEndOfInputWhenTheConsoleGoesOn) {
@@ -83,19 +74,19 @@ TEST(TestProgram, EndsAtItsEndOfInputWhenTheConsoleGoesOn) {
     temp_dir dir;
     put_programs(dir);
     dir.write("input.bin", words_to_bytes({0x40800000, 0x40C00000}));
-    program_result r = run_program(program_path("simulate"), {"fpucheck.bin", "input.bin", "output.bin"},
-                                   "b\n", dir.path());
+    program_result r =
+        run_program(program_path("simulate"), {"fpucheck.bin", "input.bin", "output.bin"}, "b\n", dir.path());
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("TOTAL"), std::string::npos) << r.out;
-    EXPECT_EQ(result_words(dir.read("output.bin")), expected_words(0x40800000, 0x40C00000));
+    EXPECT_EQ(bytes_to_words(dir.read("output.bin")), expected_words(0x40800000, 0x40C00000));
 }
 
 TEST(TestProgram, ShortInputEndsTheRunWithoutResults) {
     temp_dir dir;
     put_programs(dir);
     dir.write("input.bin", words_to_bytes({0x40000000}));
-    program_result r = run_program(program_path("simulate"), {"fpucheck.bin", "input.bin", "output.bin"},
-                                   "a\n", dir.path());
+    program_result r =
+        run_program(program_path("simulate"), {"fpucheck.bin", "input.bin", "output.bin"}, "a\n", dir.path());
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("Message: USB exception detected\n"), std::string::npos);
     EXPECT_EQ(dir.read("output.bin"), "");

@@ -1,10 +1,10 @@
 // Conversions between float words and doubles, and the magnitude maximum.
+#include "fpucheck/word_conversion.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
-
-#include "fpucheck/word_conversion.h"
 
 namespace {
 

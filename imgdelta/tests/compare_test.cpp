@@ -1,9 +1,9 @@
-#include <sstream>
-#include <stdexcept>
+#include "imgdelta/compare.h"
 
 #include <gtest/gtest.h>
 
-#include "imgdelta/compare.h"
+#include <sstream>
+#include <stdexcept>
 
 namespace {
 
@@ -89,10 +89,12 @@ TEST(Compare, DifferentMaximumValuesMeetAt16Bits) {
     ppm seven(1, 1, {{1, 3, 7}}, 7);
     match_scales(eight_bit, four_bit);
     match_scales(deep, seven);
-    EXPECT_EQ(eight_bit.pixels, (std::vector<pixel>{{0, 257, 32896}, {65535, 65278, 514}, {77100, -257, 1799},
-                                                    {2313, 2313, 2313}}));
-    EXPECT_EQ(four_bit.pixels, (std::vector<pixel>{{0, 4369, 34952}, {65535, 61166, 8738},
-                                                   {-13107, 69904, 30583}, {39321, 39321, 39321}}));
+    EXPECT_EQ(
+        eight_bit.pixels,
+        (std::vector<pixel>{{0, 257, 32896}, {65535, 65278, 514}, {77100, -257, 1799}, {2313, 2313, 2313}}));
+    EXPECT_EQ(four_bit.pixels,
+              (std::vector<pixel>{
+                  {0, 4369, 34952}, {65535, 61166, 8738}, {-13107, 69904, 30583}, {39321, 39321, 39321}}));
     EXPECT_EQ(deep.pixels, (std::vector<pixel>{{1, 2, 65535}}));
     // 65535 / 7 = 9362.14...: 9362, 28086.4 rounds down, 65535.
     EXPECT_EQ(seven.pixels, (std::vector<pixel>{{9362, 28086, 65535}}));

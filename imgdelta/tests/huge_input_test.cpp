@@ -1,12 +1,12 @@
 // imgdelta on endless streams and on files far larger than memory, run
 // under an address-space limit: it reads what the header announces and no
 // more, and a picture that cannot fit is an error, never an abort.
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "testing/run_program.h"
 

@@ -2,10 +2,10 @@
 // command-line tests, and the texts they expect.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "testing/run_program.h"
 

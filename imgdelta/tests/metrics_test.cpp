@@ -1,8 +1,8 @@
-#include <cmath>
+#include "imgdelta/metrics.h"
 
 #include <gtest/gtest.h>
 
-#include "imgdelta/metrics.h"
+#include <cmath>
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Pictures written by netpbm are read, and the difference pictures that
 // imgdelta writes are accepted by netpbm.
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "testing/run_program.h"
 
@@ -26,8 +26,7 @@ protected:
 
     // A plain picture of one colour, as netpbm writes it.
     void make_picture(const std::string& name, const std::string& colour) {
-        const program_result made =
-            shell("ppmmake " + colour + " 40 3 | pnmtoplainpnm > " + name);
+        const program_result made = shell("ppmmake " + colour + " 40 3 | pnmtoplainpnm > " + name);
         ASSERT_EQ(made.status, 0) << made.err;
     }
 
@@ -37,6 +36,7 @@ protected:
 }  // namespace
 
 TEST_F(WithNetpbm, DifferencePicturesOfNetpbmPicturesAreValid) {
+    // clang-format off
     const struct {
         const char* option;
         const char* second;    // colour of the second picture; the first is 10 20 30
@@ -50,25 +50,25 @@ TEST_F(WithNetpbm, DifferencePicturesOfNetpbmPicturesAreValid) {
         {"-c", "rgb:0d/14/1a", "red", "4"},
         {"-v", "rgb:0a/14/1f", "black", "1"},
     };
+    // clang-format on
     make_picture("first.ppm", "rgb:0a/14/1e");
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.option) + " against " + c.second);
         make_picture("second.ppm", c.second);
         make_picture("expected.ppm", c.expected);
 
-        const program_result run = shell(std::string("\"$0\" ") + c.option +
-                                         " first.ppm second.ppm > difference.ppm");
+        const program_result run =
+            shell(std::string("\"$0\" ") + c.option + " first.ppm second.ppm > difference.ppm");
         ASSERT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(run.err, std::string("different pixels: 120/120\nmaximum absolute error: ") +
-                               c.max_error + "\n");
+        EXPECT_EQ(run.err,
+                  std::string("different pixels: 120/120\nmaximum absolute error: ") + c.max_error + "\n");
 
         const program_result header = shell("pamfile difference.ppm");
         EXPECT_EQ(header.out, "difference.ppm:\tPPM plain, 40 by 3  maxval 255\n");
         const program_result png = shell("pnmtopng difference.ppm > difference.png");
         EXPECT_EQ(png.status, 0) << png.err;
         // netpbm reads back the colours that imgdelta meant.
-        const program_result same =
-            shell("pnmtoplainpnm difference.ppm | cmp -s - expected.ppm");
+        const program_result same = shell("pnmtoplainpnm difference.ppm | cmp -s - expected.ppm");
         EXPECT_EQ(same.status, 0);
     }
 }

@@ -1,12 +1,12 @@
 // imgdelta's options beyond the viewers, run as a program: --fail, --fuzz,
 // --metric, -o and --binary, --help, and the errors of their values.
+#include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <csignal>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "imgdelta/tests/imgdelta_program.h"
 
@@ -41,10 +41,14 @@ TEST_F(ImgdeltaOptions, Table) {
         {{"--fuzz=3.9", "a.ppm", "b.ppm"}, picture_2x1, summary_2x1, 0},
         {{"--fuzz", "1.6%", "--fail", "a.ppm", "b.ppm"}, "P3\n2 1 255\n0 0 0\n0 0 0\n", equal_2x1, 0},
         {{"--fuzz", "1.5%", "--fail", "a.ppm", "b.ppm"}, picture_2x1, summary_2x1, 1},
-        {{"--metric", "mae", "--metric", "AE", "--metric", "psnr", "a.ppm", "b.ppm"}, picture_2x1,
-         summary_2x1 + "mae: 1.16667 (0.00457516)\nae: 1\npsnr: 41.9329\n", 0},
-        {{"--metric=pae", "--metric=mse", "--metric=rmse", "a.ppm", "a.ppm"}, "P3\n2 1 255\n0 0 0\n0 0 0\n",
-         equal_2x1 + "pae: 0 (0)\nmse: 0 (0)\nrmse: 0 (0)\n", 0},
+        {{"--metric", "mae", "--metric", "AE", "--metric", "psnr", "a.ppm", "b.ppm"},
+         picture_2x1,
+         summary_2x1 + "mae: 1.16667 (0.00457516)\nae: 1\npsnr: 41.9329\n",
+         0},
+        {{"--metric=pae", "--metric=mse", "--metric=rmse", "a.ppm", "a.ppm"},
+         "P3\n2 1 255\n0 0 0\n0 0 0\n",
+         equal_2x1 + "pae: 0 (0)\nmse: 0 (0)\nrmse: 0 (0)\n",
+         0},
         {{"--metric", "psnr", "a.ppm", "a.ppm"}, "P3\n2 1 255\n0 0 0\n0 0 0\n", equal_2x1 + "psnr: inf\n", 0},
         // Options and viewers mix in any order; the long forms name the viewers.
         {{"a.ppm", "-e", "b.ppm", "--fuzz", "0"}, "P3\n2 1 255\n0 0 0\n30 0 40\n", summary_2x1, 0},
@@ -108,8 +112,8 @@ TEST_F(ImgdeltaOptions, OutputFile) {
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(dir.read("old.png"), "the old picture");
     }
-    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"D.PNG", "a.ppm", "b.ppm", "d.png", "d.ppm", "old.png",
-                                                       "wide.ppm"}));
+    EXPECT_EQ(dir.entries(),
+              (std::vector<std::string>{"D.PNG", "a.ppm", "b.ppm", "d.png", "d.ppm", "old.png", "wide.ppm"}));
 }
 
 TEST_F(ImgdeltaOptions, OutputThatCannotBeWritten) {

@@ -1,9 +1,9 @@
-#include <climits>
-#include <sstream>
+#include "imgdelta/pixel.h"
 
 #include <gtest/gtest.h>
 
-#include "imgdelta/pixel.h"
+#include <climits>
+#include <sstream>
 
 TEST(Pixel, MaxErrorIsTheLargestChannelDifference) {
     EXPECT_EQ(max_error({10, 20, 30}, {12, 15, 30}), 5);

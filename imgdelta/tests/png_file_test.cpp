@@ -1,14 +1,15 @@
 // The PNG reader and writer, on pictures that the writer makes and on
 // broken and outsized files.
+#include "imgdelta/png_file.h"
+
+#include <gtest/gtest.h>
+
 #include <zlib.h>
 
 #include <sstream>
 #include <stdexcept>
 #include <string>
 
-#include <gtest/gtest.h>
-
-#include "imgdelta/png_file.h"
 #include "imgdelta/ppm.h"
 
 namespace {
@@ -54,8 +55,9 @@ TEST(PngFile, WrittenPicturesReadBack) {
     EXPECT_EQ(read_eight.width, 3);
     EXPECT_EQ(read_eight.height, 2);
     EXPECT_EQ(read_eight.max_value, 255);
-    EXPECT_EQ(read_eight.pixels, (std::vector<pixel>{{0, 1, 255}, {255, 0, 128}, {7, 7, 7}, {1, 2, 3},
-                                                     {4, 5, 6}, {254, 253, 252}}));
+    EXPECT_EQ(
+        read_eight.pixels,
+        (std::vector<pixel>{{0, 1, 255}, {255, 0, 128}, {7, 7, 7}, {1, 2, 3}, {4, 5, 6}, {254, 253, 252}}));
 
     const ppm deep(1, 2, {{0, 256, 65535}, {70000, 1, 65534}}, 65535);
     const ppm read_deep = parse_ppm(png_of(deep, 65535));

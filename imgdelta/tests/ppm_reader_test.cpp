@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <stdexcept>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "imgdelta/ppm.h"
 #include "testing/run_program.h"
@@ -37,9 +37,9 @@ TEST(PpmReader, ReadsTheAnnouncedPixelsAndNothingBeyond) {
 
 TEST(PpmReader, LineStructureHasNoMeaning) {
     const pixels expected{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}};
-    for (const char* text : {"P3 2 2 255 1 2 3 4 5 6 7 8 9 10 11 12",
-                             "P3\n2\n2\n255\n1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n",
-                             "\n P3\r\n2\t2\v255\f 1 2 3\n4 5 6\n\n\n7 8 9 10\t\t11 12"}) {
+    for (const char* text :
+         {"P3 2 2 255 1 2 3 4 5 6 7 8 9 10 11 12", "P3\n2\n2\n255\n1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n",
+          "\n P3\r\n2\t2\v255\f 1 2 3\n4 5 6\n\n\n7 8 9 10\t\t11 12"}) {
         SCOPED_TRACE(text);
         const ppm picture = read_text(text);
         EXPECT_EQ(picture.width, 2);

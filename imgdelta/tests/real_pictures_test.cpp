@@ -1,12 +1,12 @@
 // Pictures as netpbm and ImageMagick write them: every form imgdelta reads,
 // its metrics against ImageMagick's `compare`, and its difference pictures
 // checked by `pamvalidate`, `pngcheck` and `identify` and read back by netpbm.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "testing/run_program.h"
 
@@ -146,15 +146,17 @@ TEST_F(RealPictures, EveryFormReadsTheSamePixels) {
 // Transparency is composited over black: each channel times alpha / max,
 // rounded, as ImageMagick flattens it.
 TEST_F(RealPictures, TransparencyOverBlack) {
-    dir.write("alpha.pgm", "P2 7 5 255\n" + [] {
-        std::string values;
-        for (int i = 0; i < width * height; ++i)
-            values += std::to_string(i * 255 / (width * height - 1)) + ' ';
-        return values;
-    }());
+    dir.write(
+        "alpha.pgm", "P2 7 5 255\n" + [] {
+            std::string values;
+            for (int i = 0; i < width * height; ++i)
+                values += std::to_string(i * 255 / (width * height - 1)) + ' ';
+            return values;
+        }());
     make("pnmtopng -alpha=alpha.pgm ref8.ppm > rgba.png && pngcheck -q rgba.png");
-    make("pamdepth 65535 ref8.ppm > deep.ppm && pamdepth 65535 alpha.pgm > deep_alpha.pgm && "
-         "pnmtopng -alpha=deep_alpha.pgm deep.ppm > rgba16.png");
+    make(
+        "pamdepth 65535 ref8.ppm > deep.ppm && pamdepth 65535 alpha.pgm > deep_alpha.pgm && "
+        "pnmtopng -alpha=deep_alpha.pgm deep.ppm > rgba16.png");
     for (const char* png : {"rgba.png", "rgba16.png"}) {
         SCOPED_TRACE(png);
         make(std::string("convert ") + png + " -background black -alpha remove -compress none flat.ppm");
@@ -205,9 +207,9 @@ TEST_F(RealPictures, MetricsEqualImageMagicks) {
             ASSERT_EQ(line.substr(0, line.find(':')), m);
             // ImageMagick lets the fuzz count in ae alone.
             if (fuzzed && std::string(m) != "ae") continue;
-            const program_result theirs = shell(std::string("compare -metric ") + m +
-                                                (fuzzed ? std::string(" -fuzz ") + pair.its_fuzz : "") + ' ' +
-                                                files + " null: 2>&1");
+            const program_result theirs =
+                shell(std::string("compare -metric ") + m +
+                      (fuzzed ? std::string(" -fuzz ") + pair.its_fuzz : "") + ' ' + files + " null: 2>&1");
             const double expected = imagemagick_figure(theirs.out), got = imgdelta_figure(line);
             EXPECT_NEAR(got, expected, 1e-5 * std::abs(expected) + 1e-9) << line << " against " << theirs.out;
         }

@@ -1,8 +1,8 @@
-#include <climits>
+#include "imgdelta/viewers.h"
 
 #include <gtest/gtest.h>
 
-#include "imgdelta/viewers.h"
+#include <climits>
 
 TEST(Viewers, RenderPixelPairs) {
     const normal_viewer normal;
@@ -11,8 +11,8 @@ TEST(Viewers, RenderPixelPairs) {
     const verify_viewer verify;
     const diff_viewer* const viewers[] = {&normal, &enhance, &classify, &verify};
 
-    constexpr pixel black{0, 0, 0}, blue{0, 0, 255}, green{0, 255, 0}, yellow{255, 255, 0},
-        red{255, 0, 0}, white{255, 255, 255}, top{INT_MAX, INT_MAX, INT_MAX};
+    constexpr pixel black{0, 0, 0}, blue{0, 0, 255}, green{0, 255, 0}, yellow{255, 255, 0}, red{255, 0, 0},
+        white{255, 255, 255}, top{INT_MAX, INT_MAX, INT_MAX};
     const struct {
         pixel a, b;
         pixel normal, enhance, classify, verify;  // in the order of `viewers`

@@ -1,9 +1,9 @@
 // Conversion speed on a scene of a million objects, read from a file and
 // written to /dev/null, in both output modes.
+#include <benchmark/benchmark.h>
+
 #include <cstdio>
 #include <random>
-
-#include <benchmark/benchmark.h>
 
 #include "scenepack/formats.h"
 #include "scenepack/scene.h"
@@ -36,7 +36,7 @@ FILE* million_object_scene(long& items) {
     return scene;
 }
 
-void convert(benchmark::State& state, const char* out) {
+void convert(benchmark::State& state, byte_format out) {
     long items;
     FILE* scene = million_object_scene(items);
     for (auto _ : state) {

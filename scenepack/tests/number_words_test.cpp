@@ -1,4 +1,8 @@
 // The conversion of one word into an item, and the text of one output word.
+#include "scenepack/number_words.h"
+
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -6,11 +10,10 @@
 #include <cstring>
 #include <random>
 #include <string>
-
-#include <gtest/gtest.h>
+#include <type_traits>
 
 #include "scenepack/formats.h"
-#include "scenepack/number_words.h"
+#include "scenepack/scene.h"
 #include "scenepack/scene_output.h"
 
 namespace {
@@ -38,6 +41,7 @@ void expect_items(item_value (*item)(std::string_view), std::initializer_list<wo
 
 }  // namespace
 
+// clang-format off
 TEST(IntegerItem, TakesWholeDecimalWordsOfThirtyTwoBits) {
     expect_items(integer_item, {
         {"0", none, 0}, {"-0", none, 0}, {"+7", none, 7}, {"007", none, 7},
@@ -71,6 +75,7 @@ TEST(FloatItem, TakesWholeFiniteDecimalAndHexWordsOfSingleRange) {
         {"0x-1", not_a_number, 0}, {"+-1", not_a_number, 0}, {"-", not_a_number, 0}, {"", not_a_number, 0},
     });
 }
+// clang-format on
 
 // Every number word the C library's strtof takes whole gives its result, or
 // a range fault where strtof overflows or underflows to zero.
@@ -88,7 +93,8 @@ TEST(FloatItem, AgreesWithStrtofOnRandomWords) {
         for (int i = 0; i < before; ++i) word += digits[pick(hex ? 22 : 10)];
         if (after >= 0) word += '.';
         for (int i = 0; i < after; ++i) word += digits[pick(hex ? 22 : 10)];
-        if (pick(2) == 0) word += (hex ? "p" : "e") + std::to_string(pick(hex ? 360 : 110) - (hex ? 200 : 60));
+        if (pick(2) == 0)
+            word += (hex ? "p" : "e") + std::to_string(pick(hex ? 360 : 110) - (hex ? 200 : 60));
 
         char* end;
         errno = 0;
@@ -111,18 +117,26 @@ TEST(FloatItem, AgreesWithStrtofOnRandomWords) {
     EXPECT_GT(range_faults, 1000);
 }
 
+// The formats are types of their own: a format text, or a format of the
+// other kind, does not compile where a format belongs.
+static_assert(std::is_invocable_v<decltype(&process), byte_format, item_format>);
+static_assert(!std::is_invocable_v<decltype(&process), byte_format, const char*>);
+static_assert(!std::is_invocable_v<decltype(&process), item_format, byte_format>);
+static_assert(!std::is_invocable_v<decltype(&word_text), const char*, uint32_t, char*>);
+
 TEST(WordText, IsEachByteLeastSignificantFirstInTheFormat) {
-    for (const char* out : {B, H}) {
+    for (byte_format out : {B, H}) {
         for (uint32_t byte = 0; byte < 256; ++byte) {
             uint32_t word = byte | (byte ^ 0xA5) << 8 | (255 - byte) << 16 | (byte * 7 & 0xFF) << 24;
             std::string expected;
             for (int i = 0; i < 4; ++i) {
                 char piece[8];
-                int length = std::snprintf(piece, sizeof piece, out, (word >> (8 * i)) & 0xFF);
+                int length = std::snprintf(piece, sizeof piece, format_text(out), (word >> (8 * i)) & 0xFF);
                 expected.append(piece, length);
             }
             char text[longest_word_text];
-            EXPECT_EQ(std::string(text, word_text(out, word, text)), expected) << out << " " << word;
+            EXPECT_EQ(std::string(text, word_text(out, word, text)), expected)
+                << format_text(out) << " " << word;
         }
     }
 }

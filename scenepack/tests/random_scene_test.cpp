@@ -1,5 +1,7 @@
 // Random scenes, converted by the program and packed by the plain encoder
 // below, which builds the expected words along with the text.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <bit>
 #include <cstdio>
@@ -8,10 +10,8 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
+#include "testing/hex_lines.h"
 #include "testing/run_program.h"
-#include "scenepack/tests/hex_lines.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // scenepack run as a program: scene text on standard input, words on
 // standard output, faults on standard error.
+#include <gtest/gtest.h>
+
 #include <bit>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
+#include "testing/hex_lines.h"
 #include "testing/run_program.h"
-#include "scenepack/tests/hex_lines.h"
 
 namespace {
 
@@ -63,8 +63,8 @@ TEST(Scenepack, ObjectTakesExtraVectorOnlyWhenItsFlagIsSet) {
 
 TEST(Scenepack, NetworksHoldSeveralGroups) {
     std::vector<uint32_t> words(9, 0);
-    words.insert(words.end(), {end_marker, 1, 2, end_marker, 3, end_marker, end_marker,
-                               4, end_marker, 5, 0x80000000, 0x7FFFFFFF, end_marker, end_marker});
+    words.insert(words.end(), {end_marker, 1, 2, end_marker, 3, end_marker, end_marker, 4, end_marker, 5,
+                               0x80000000, 0x7FFFFFFF, end_marker, end_marker});
     expect_converts("0 0 0 0 0 0 0 0 0 -1\n1 2 -1 3 -1 -1\n4 -1 5 -2147483648 2147483647 -1 -1\n", words);
 }
 
@@ -73,8 +73,8 @@ TEST(Scenepack, OnlyExactlyOneArgumentMinusHSelectsHexLines) {
     const std::string raw = run_program(scenepack, {}, scene).out;
     ASSERT_EQ(raw.size(), 48u);
     const std::vector<std::pair<std::vector<std::string>, bool>> cases = {
-        {{"-h"}, true}, {{"-hx"}, false}, {{"-H"}, false}, {{"-h", "x"}, false}, {{"x", "-h"}, false},
-        {{"-h", "-h"}, false}};
+        {{"-h"}, true},       {{"-hx"}, false},     {{"-H"}, false},
+        {{"-h", "x"}, false}, {{"x", "-h"}, false}, {{"-h", "-h"}, false}};
     for (const auto& [args, hex] : cases) {
         SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
         program_result result = run_program(scenepack, args, scene);
@@ -101,10 +101,11 @@ TEST(Scenepack, StopsAtAFaultAfterTheItemsBeforeIt) {
         {"", {}, "environment: input ends before the section is complete"},
         {"1 1 1\n1.0x", {0x3F800000, 0x3F800000, 0x3F800000}, "line 2, environment: \"1.0x\" is not a float"},
         {env + "4 5 3.0 0", with_env({4, 5}), "line 3, objects: \"3.0\" is not an integer"},
-        {env + "4 5 6 0 1 1 1 1 1 1e39", with_env({4, 5, 6, 0, 0x3F800000, 0x3F800000, 0x3F800000, 0x3F800000,
-                                                      0x3F800000}),
+        {env + "4 5 6 0 1 1 1 1 1 1e39",
+         with_env({4, 5, 6, 0, 0x3F800000, 0x3F800000, 0x3F800000, 0x3F800000, 0x3F800000}),
          "line 3, objects: \"1e39\" is outside the single-precision range"},
-        {env + "4 5 6 1 1", with_env({4, 5, 6, 1, 0x3F800000}), "objects: input ends before the section is complete"},
+        {env + "4 5 6 1 1", with_env({4, 5, 6, 1, 0x3F800000}),
+         "objects: input ends before the section is complete"},
         {env + "-1\n\n2 4294967296 -1", with_env({end_marker, 2}),
          "line 5, AND network: \"4294967296\" is outside the 32-bit integer range"},
         {env + "-1 2 -1", with_env({end_marker, 2, end_marker}),
@@ -121,8 +122,8 @@ TEST(Scenepack, StopsAtAFaultAfterTheItemsBeforeIt) {
     for (const fault_case& c : cases) {
         SCOPED_TRACE(c.message);
         for (bool hex : {false, true}) {
-            program_result result = run_program(scenepack, hex ? std::vector<std::string>{"-h"} : std::vector<std::string>{},
-                                                c.input);
+            program_result result = run_program(
+                scenepack, hex ? std::vector<std::string>{"-h"} : std::vector<std::string>{}, c.input);
             std::string bytes = words_to_bytes(c.words);
             EXPECT_EQ(result.out, hex ? hex_lines(bytes) : bytes);
             EXPECT_EQ(result.err, "scenepack: " + c.message + "\n");
@@ -145,10 +146,12 @@ TEST(Scenepack, ReportsStreamsThatFail) {
 TEST(Scenepack, SceneOfAMillionObjects) {
     constexpr int objects = 1000000;
     std::string scene = "1 2 3 4 5 6 7 8 9\n";
-    std::string expected = words_to_bytes({bits(1), bits(2), bits(3), bits(4), bits(5), bits(6), bits(7), bits(8), bits(9)});
+    std::string expected =
+        words_to_bytes({bits(1), bits(2), bits(3), bits(4), bits(5), bits(6), bits(7), bits(8), bits(9)});
     const std::string object = "7 8 9 0 1 2 3 4 5 6 7 8 9 1.5 2.5 3.5\n";
-    const std::string object_bytes = words_to_bytes({7, 8, 9, 0, bits(1), bits(2), bits(3), bits(4), bits(5), bits(6),
-                                                     bits(7), bits(8), bits(9), bits(1.5), bits(2.5), bits(3.5)});
+    const std::string object_bytes =
+        words_to_bytes({7, 8, 9, 0, bits(1), bits(2), bits(3), bits(4), bits(5), bits(6), bits(7), bits(8),
+                        bits(9), bits(1.5), bits(2.5), bits(3.5)});
     scene.reserve(scene.size() + objects * object.size() + 9);
     expected.reserve(expected.size() + objects * object_bytes.size() + 12);
     for (int i = 0; i < objects; ++i) {

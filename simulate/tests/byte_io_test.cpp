@@ -8,16 +8,13 @@
 #include <cstdio>
 
 #include "isa/encoding.h"
+#include "isa/instruction_words.h"
 #include "simulate/machine.h"
-#include "simulate/write_file.h"
 #include "simulate/tests/assembled.h"
+#include "simulate/write_file.h"
 #include "testing/run_program.h"
 
 namespace {
-
-const uint32_t jal_end = encode_word(14, 0, 0, -1);
-uint32_t get(unsigned rd) { return encode_calc(28, rd, 0, 0); }
-uint32_t put(unsigned rd, unsigned rs) { return encode_calc(30, rd, rs, 0); }
 
 class ByteIo : public ::testing::Test {
 protected:
@@ -52,7 +49,7 @@ protected:
 
 TEST_F(ByteIo, GetReadsBytesInOrderThenReportsTheEnd) {
     feed("\x01\xFF\x80");
-    load({get(1), get(2), get(3), get(4), jal_end});
+    load({encode::get(1), encode::get(2), encode::get(3), encode::get(4), encode::end_of_run});
     EXPECT_EQ(run_until_stop(100), 4u);
     EXPECT_EQ(reg[1], 0x01u);
     EXPECT_EQ(reg[2], 0xFFu);  // a byte 0xFF is not the end value
@@ -62,8 +59,8 @@ TEST_F(ByteIo, GetReadsBytesInOrderThenReportsTheEnd) {
     EXPECT_EQ(pc, 4);  // the run goes on at the next word
     // Every later GET finds the end again.
     status = nullptr;
-    mem[4] = get(5);
-    mem[5] = jal_end;
+    mem[4] = encode::get(5);
+    mem[5] = encode::end_of_run;
     run_until_stop(100);
     EXPECT_EQ(reg[5], 0xFFFFFFFFu);
     EXPECT_STREQ(status, usb_exception_message);
@@ -72,7 +69,7 @@ TEST_F(ByteIo, GetReadsBytesInOrderThenReportsTheEnd) {
 TEST_F(ByteIo, PutWritesTheLowByteAndReturnsIt) {
     reg[1] = 0x12345678;
     reg[2] = 0xABCDEF00;
-    load({put(3, 1), put(2, 2), jal_end});
+    load({encode::put(3, 1), encode::put(2, 2), encode::end_of_run});
     run_until_stop(100);
     EXPECT_EQ(written(), std::string("\x78\x00", 2));
     EXPECT_EQ(reg[3], 0x78u);
@@ -86,7 +83,8 @@ TEST_F(ByteIo, FailedPutReturnsMinusOne) {
     int full = open("/dev/full", O_WRONLY);
     attach_write_file(full, "/dev/full");
     reg[1] = 'x';
-    load({put(2, 1), encode_word(5, 2, -1 & 63, -2), jal_end});  // BNEI r2, -1: again until it fails
+    load({encode::put(2, 1), encode_word(opcode::BNEI, 2, -1 & 63, -2),
+          encode::end_of_run});  // BNEI r2, -1: again until it fails
     run_until_stop(1u << 24);
     EXPECT_EQ(reg[2], 0xFFFFFFFFu);
     EXPECT_EQ(status, nullptr);
@@ -111,7 +109,8 @@ TEST(WriteFile, HoldsEveryByteAfterNormalEndAndAfterAbort) {
         temp_dir dir;
         dir.write("image.bin", ten_puts_then_get);
         dir.write("in.bin", "");
-        program_result r = run_program(program_path("simulate"), {"image.bin", "in.bin", "out.bin"}, answer, dir.path());
+        program_result r =
+            run_program(program_path("simulate"), {"image.bin", "in.bin", "out.bin"}, answer, dir.path());
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(dir.read("out.bin"), "ABCDEFGHIJ") << answer;
         EXPECT_EQ(r.out.find("TOTAL") != std::string::npos, answer[0] == 'b');
@@ -123,7 +122,8 @@ TEST(WriteFile, WriteFailureAtExitIsReported) {
     dir.write("image.bin", ten_puts_then_get);
     dir.write("in.bin", "");
     for (const char* answer : {"b", "a"}) {
-        program_result r = run_program(program_path("simulate"), {"image.bin", "in.bin", "/dev/full"}, answer, dir.path());
+        program_result r =
+            run_program(program_path("simulate"), {"image.bin", "in.bin", "/dev/full"}, answer, dir.path());
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, "simulate: cannot write /dev/full: No space left on device\n");
     }

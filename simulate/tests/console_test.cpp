@@ -1,20 +1,13 @@
 // The step-mode console, byte for byte, through the real binary.
 #include <gtest/gtest.h>
 
-#include "isa/encoding.h"
+#include "isa/instruction_words.h"
 #include "simulate/tests/assembled.h"
 #include "testing/run_program.h"
 
 namespace {
 
 const std::string separator(64, '-');
-const uint32_t nop = encode_word(0, 0, 0, 0);  // ADDI r0, r0, 0
-const uint32_t get_r1 = 0x10000470;            // GET r1
-const uint32_t jal_end = encode_word(14, 0, 0, -1);
-
-uint32_t addi(unsigned rt, unsigned rs, int32_t value) { return encode_word(0, rs, rt, value); }
-uint32_t load(unsigned rt, int32_t address) { return encode_word(2, 0, rt, address); }
-
 // Loads r5 and r21, finds read_file empty at word 7, counts three more
 // instructions in r2 and ends at word 11.
 const std::vector<uint32_t> get_program = assembled_words(R"(
@@ -58,8 +51,8 @@ std::string registers_and_prompt(uint32_t r2, uint32_t r0) {
                       values[0], j + 16, values[1], j + 32, values[2], j + 48, values[3]);
         text += line;
     }
-    return text + separator + "\npress 'c' to continue step-mode, 'b' to break, 'a' to abort.\n" +
-           separator + "\n";
+    return text + separator + "\npress 'c' to continue step-mode, 'b' to break, 'a' to abort.\n" + separator +
+           "\n";
 }
 
 std::string stop(int pc, uint32_t word, const std::string& message, uint32_t r2, uint32_t r0 = 0) {
@@ -92,15 +85,16 @@ TEST(Console, StopAtGetPrintsExactlyThisAndAbortEndsWithoutStatistics) {
         "r13: 00000000  r29: 00000000  r45: 00000000  r61: 00000000  \n"
         "r14: 00000000  r30: 00000000  r46: 00000000  r62: 00000000  \n"
         "r15: 00000000  r31: 00000000  r47: 00000000  r63: 00000000  \n" +
-        separator + "\n" + "press 'c' to continue step-mode, 'b' to break, 'a' to abort.\n" +
-        separator + "\n";
+        separator + "\n" + "press 'c' to continue step-mode, 'b' to break, 'a' to abort.\n" + separator +
+        "\n";
     EXPECT_EQ(r.out, expected);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
 }
 
 TEST(Console, AnswerSequences) {
-    const std::string first = stop(8, get_r1, usb, 0);
+    const uint32_t count = encode::addi(2, 2, 1);  // the three words after the GET
+    const std::string first = stop(8, encode::get(1), usb, 0);
     struct sequence {
         const char* answers;
         std::string stops;
@@ -108,18 +102,22 @@ TEST(Console, AnswerSequences) {
     } cases[] = {
         {"b", first, true},
         // two more stops after the next two instructions, without a message
-        {"c c b", first + stop(9, addi(2, 2, 1), "", 1) + stop(10, addi(2, 2, 1), "", 2), true},
+        {"c c b", first + stop(9, count, "", 1) + stop(10, count, "", 2), true},
         // any other answer, upper case included, keeps the message pending
-        {"x b", first + stop(9, addi(2, 2, 1), usb, 1), true},
-        {"A b", first + stop(9, addi(2, 2, 1), usb, 1), true},
+        {"x b", first + stop(9, count, usb, 1), true},
+        {"A b", first + stop(9, count, usb, 1), true},
         // stepping onto the instruction that ends the run stops once more after it
-        {"c c c c b", first + stop(9, addi(2, 2, 1), "", 1) + stop(10, addi(2, 2, 1), "", 2) +
-                          stop(11, addi(2, 2, 1), "", 3) + stop(11, jal_end, "", 3, 12), true},
-        {"c c c c a", first + stop(9, addi(2, 2, 1), "", 1) + stop(10, addi(2, 2, 1), "", 2) +
-                          stop(11, addi(2, 2, 1), "", 3) + stop(11, jal_end, "", 3, 12), false},
+        {"c c c c b",
+         first + stop(9, count, "", 1) + stop(10, count, "", 2) + stop(11, count, "", 3) +
+             stop(11, encode::end_of_run, "", 3, 12),
+         true},
+        {"c c c c a",
+         first + stop(9, count, "", 1) + stop(10, count, "", 2) + stop(11, count, "", 3) +
+             stop(11, encode::end_of_run, "", 3, 12),
+         false},
         // standard input at its end counts as 'a'
         {"", first, false},
-        {"c", first + stop(9, addi(2, 2, 1), "", 1), false},
+        {"c", first + stop(9, count, "", 1), false},
     };
     for (const sequence& c : cases) {
         SCOPED_TRACE(c.answers);
@@ -145,11 +143,16 @@ std::string with_prefix(const std::vector<uint32_t>& words, const std::string& c
 
 TEST(Console, StepCommandOutputAppearsBetweenTheSeparators) {
     temp_dir dir;
-    dir.write("image.bin", with_prefix({nop, get_r1, jal_end}, "echo listing for"));
+    dir.write("image.bin",
+              with_prefix({encode::no_op, encode::get(1), encode::end_of_run}, "echo listing for"));
     dir.write("in.bin", "");
-    program_result r = run_program(program_path("simulate"), {"image.bin", "in.bin", "out.bin"}, "a", dir.path());
+    program_result r =
+        run_program(program_path("simulate"), {"image.bin", "in.bin", "out.bin"}, "a", dir.path());
     EXPECT_EQ(r.out.rfind("pc : 2, inst : 0x10000470\n" + usb + separator + "\nlisting for -d -b 2\n" +
-                          separator + "\nr0 : ", 0), 0u) << r.out;
+                              separator + "\nr0 : ",
+                          0),
+              0u)
+        << r.out;
 }
 
 TEST(Console, ZeroByteInThePrefixEndsTheCommand) {
@@ -160,50 +163,58 @@ TEST(Console, ZeroByteInThePrefixEndsTheCommand) {
         GET r1
 end:    JAL r0, end
         .prefix "echo listing for"
-)", true));
+)",
+                                           true));
     dir.write("in.bin", "");
-    program_result r = run_program(program_path("simulate"), {"image.bin", "in.bin", "out.bin"}, "a", dir.path());
+    program_result r =
+        run_program(program_path("simulate"), {"image.bin", "in.bin", "out.bin"}, "a", dir.path());
     EXPECT_NE(r.out.find(separator + "\nlisting for\n" + separator), std::string::npos) << r.out;
 }
 
 TEST(Console, ShortImageRunsNoCommand) {
-    program_result r = run_image({nop, get_r1, jal_end}, "a");
-    EXPECT_EQ(r.out.rfind("pc : 2, inst : 0x10000470\n" + usb + separator + "\n" + separator + "\nr0 : ", 0), 0u);
+    program_result r = run_image({encode::no_op, encode::get(1), encode::end_of_run}, "a");
+    EXPECT_EQ(r.out.rfind("pc : 2, inst : 0x10000470\n" + usb + separator + "\n" + separator + "\nr0 : ", 0),
+              0u);
 }
 
 // A 1,024-byte image: the arguments land in bytes 1,024 on, right after the
 // image, and continue its prefix (here a command that prints nothing useful).
 TEST(Console, AppendedArgumentsAreWrittenRightAfterTheImage) {
-    std::vector<uint32_t> words(192, nop);
-    words[7] = get_r1;
-    words[8] = load(3, 256);
-    words[9] = load(4, 257);
-    words[10] = 0x10000014;  // undefined function code: a second stop
-    words[11] = jal_end;
+    std::vector<uint32_t> words(192, encode::no_op);
+    words[7] = encode::get(1);
+    words[8] = encode::load(3, 256, 0);
+    words[9] = encode::load(4, 257, 0);
+    words[10] = encode::undefined_function;  // a second stop
+    words[11] = encode::end_of_run;
     std::string image = with_prefix(words, "echo");
     ASSERT_EQ(image.size(), 1024u);
     temp_dir dir;
     dir.write("image.bin", image);
     dir.write("in.bin", "");
-    program_result r = run_program(program_path("simulate"), {"image.bin", "in.bin", "out.bin"}, "b a", dir.path());
+    program_result r =
+        run_program(program_path("simulate"), {"image.bin", "in.bin", "out.bin"}, "b a", dir.path());
     EXPECT_NE(r.out.find(separator + "\n-d -b 8\n" + separator), std::string::npos);
-    EXPECT_NE(r.out.find("Message: Undefined function detected\n" + separator + "\n-d -b 11\n"), std::string::npos);
+    EXPECT_NE(r.out.find("Message: Undefined function detected\n" + separator + "\n-d -b 11\n"),
+              std::string::npos);
     EXPECT_NE(r.out.find("r3 : 2D20642D"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("r4 : 00382062"), std::string::npos);
 }
 
 TEST(Console, ImageEndingAtTheEndOfMemoryRunsNoCommand) {
-    std::vector<uint32_t> words(1u << 20, nop);
-    words[0] = 0x10000014;
-    words[1] = jal_end;
+    std::vector<uint32_t> words(1u << 20, encode::no_op);
+    words[0] = encode::undefined_function;
+    words[1] = encode::end_of_run;
     std::string image = words_to_bytes(words);
     image.replace(image.size() - 256, 4, "echo");  // would run "echo" if it ran anything
     temp_dir dir;
     dir.write("image.bin", image);
     dir.write("in.bin", "");
-    program_result r = run_program(program_path("simulate"), {"image.bin", "in.bin", "out.bin"}, "b", dir.path());
-    EXPECT_EQ(r.out.rfind("pc : 1, inst : 0x10000014\nMessage: Undefined function detected\n" + separator + "\n" +
-                          separator + "\n", 0), 0u);
+    program_result r =
+        run_program(program_path("simulate"), {"image.bin", "in.bin", "out.bin"}, "b", dir.path());
+    EXPECT_EQ(r.out.rfind("pc : 1, inst : 0x10000014\nMessage: Undefined function detected\n" + separator +
+                              "\n" + separator + "\n",
+                          0),
+              0u);
 }
 
 // The last word of memory raises its own message and takes pc out of the

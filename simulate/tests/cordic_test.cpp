@@ -1,4 +1,5 @@
-#include "simulate/cordic.h"
+// The CORDIC unit's start-up tables and its rotation.
+#include "simulate/transcendental/cordic.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,9 @@ namespace {
 uint32_t bits(float x) { return std::bit_cast<uint32_t>(x); }
 float from_bits(uint32_t b) { return std::bit_cast<float>(b); }
 
-using cordic_test = host_setup;
+using Cordic = host_setup;
 
-TEST_F(cordic_test, AngleTableAndGainHoldTheirBitPatterns) {
+TEST_F(Cordic, AngleTableAndGainHoldTheirBitPatterns) {
     const uint32_t leading[] = {0x3F490FDB, 0x3EED6338, 0x3E7ADBB0, 0x3DFEADD5, 0x3D7FAADE, 0x3CFFEAAE,
                                 0x3C7FFAAB, 0x3BFFFEAB, 0x3B7FFFAB, 0x3AFFFFEB, 0x3A7FFFFB, 0x39FFFFFF};
     for (int i = 0; i < cordic_steps; ++i) {
@@ -26,7 +27,7 @@ TEST_F(cordic_test, AngleTableAndGainHoldTheirBitPatterns) {
     EXPECT_EQ(bits(cordic::r), 0x3F1B74EEu);
 }
 
-TEST_F(cordic_test, RotatesToTheReferenceResults) {
+TEST_F(Cordic, RotatesToTheReferenceResults) {
     const float nan = std::nanf("");
     struct {
         float theta;
@@ -50,7 +51,7 @@ TEST_F(cordic_test, RotatesToTheReferenceResults) {
 }
 
 // Against the host's double-precision sine and cosine.
-TEST_F(cordic_test, StaysCloseToTheTrueValuesOnTheFoldedRange) {
+TEST_F(Cordic, StaysCloseToTheTrueValuesOnTheFoldedRange) {
     const double quarter_pi = 0x1.921fb54442d18p-1;
     double worst = 0;
     for (int k = 0; k <= 100000; ++k) {

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "simulate/fpu/float_unit.h"
+#include "simulate/fpu/float_word.h"
 #include "simulate/tests/float_test_words.h"
-#include "simulate/float_unit.h"
-#include "simulate/float_word.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ struct error_figures {
     }
 };
 
-// Error figures are quoted to one decimal.
+// An error rounded to one decimal, as the expected figures below are written.
 long double one_decimal(long double x) { return std::round(x * 10) / 10; }
 
 }  // namespace

@@ -1,10 +1,10 @@
-// The seed tables of FINV and FSQRT, built at compile time, against their
-// known rows and against evaluation at run time.
+// The seed tables of FINV (built at compile time) and FSQRT (built at
+// start-up), against their known rows and against evaluation at run time.
+#include "simulate/fpu/float_seeds.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "simulate/float_seeds.h"
 
 namespace {
 

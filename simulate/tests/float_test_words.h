@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "simulate/float_word.h"
+#include "simulate/fpu/float_word.h"
 
 inline std::string hex(uint32_t word) {
     char text[11];
@@ -26,23 +26,23 @@ public:
     uint32_t word() {
         uint32_t w = engine_();
         switch (engine_() % 8) {
-        case 0: return w & float_sign_bit;  // +0 or -0
-        case 1: return w & 0x807FFFFF;      // exponent 0, any fraction
-        default: return w;
+            case 0: return w & float_sign_bit;  // +0 or -0
+            case 1: return w & 0x807FFFFF;      // exponent 0, any fraction
+            default: return w;
         }
     }
 
     uint32_t partner(uint32_t w) {
         switch (engine_() % 8) {
-        case 0: return w ^ (engine_() & float_sign_bit);  // equal magnitude
-        case 1:
-        case 2:
-        case 3: {
-            int e = static_cast<int>(w >> 23 & 0xFF) + static_cast<int>(engine_() % 51) - 25;
-            e = e < 0 ? 0 : e > 255 ? 255 : e;
-            return (engine_() & 0x807FFFFF) | static_cast<uint32_t>(e) << 23;
-        }
-        default: return word();
+            case 0: return w ^ (engine_() & float_sign_bit);  // equal magnitude
+            case 1:
+            case 2:
+            case 3: {
+                int e = static_cast<int>(w >> 23 & 0xFF) + static_cast<int>(engine_() % 51) - 25;
+                e = e < 0 ? 0 : e > 255 ? 255 : e;
+                return (engine_() & 0x807FFFFF) | static_cast<uint32_t>(e) << 23;
+            }
+            default: return word();
         }
     }
 

@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "isa/encoding.h"
+#include "isa/instruction_words.h"
+#include "simulate/fpu/float_unit.h"
 #include "simulate/tests/float_test_words.h"
-#include "simulate/float_unit.h"
 #include "testing/run_program.h"
 
 namespace {
@@ -20,28 +20,24 @@ struct fpu_case {
 
 const char* mnemonic(unsigned fnct) {
     switch (fnct) {
-    case 32: return "FADD";
-    case 36: return "FSUB";
-    case 40: return "FMUL";
-    case 48: return "FINV";
-    default: return "FSQRT";
+        case function_code::FADD: return "FADD";
+        case function_code::FSUB: return "FSUB";
+        case function_code::FMUL: return "FMUL";
+        case function_code::FINV: return "FINV";
+        default: return "FSQRT";
     }
 }
 
 uint32_t expected_result(const fpu_case& c) {
     switch (c.fnct) {
-    case 32: return float_add(c.a, c.b);
-    case 36: return float_sub(c.a, c.b);
-    case 40: return float_mul(c.a, c.b);
-    case 48: return float_inv(c.a);
-    default: return float_sqrt(c.a);
+        case function_code::FADD: return float_add(c.a, c.b);
+        case function_code::FSUB: return float_sub(c.a, c.b);
+        case function_code::FMUL: return float_mul(c.a, c.b);
+        case function_code::FINV: return float_inv(c.a);
+        default: return float_sqrt(c.a);
     }
 }
 
-constexpr uint32_t load(unsigned rt, int32_t address) { return encode_word(2, 0, rt, address); }
-constexpr uint32_t shift_right(unsigned rd, unsigned rs, unsigned n) { return encode_calc(16 + (n >> 2), rd, rs, 0, n & 3); }
-constexpr uint32_t put(unsigned rs) { return encode_calc(30, 63, rs, 0); }
-constexpr uint32_t jal_to_itself = encode_word(14, 0, 0, -1);
 constexpr int words_per_case = 10;
 
 // Straight-line code, one block per case, followed by the operand pairs: the
@@ -54,20 +50,15 @@ std::vector<uint32_t> program_image(const std::vector<fpu_case>& cases) {
         unsigned rs = 1 + k % 20, rt = 21 + k % 20;
         unsigned rd = k % 3 == 0 ? rs : k % 3 == 1 ? rt : 41 + k % 20;
         int32_t operands = data + 2 * static_cast<int32_t>(k);
-        image.insert(image.end(), {load(rs, operands), load(rt, operands + 1), encode_calc(cases[k].fnct, rd, rs, rt),
-                                   put(rd), shift_right(62, rd, 8), put(62), shift_right(62, rd, 16), put(62),
-                                   shift_right(62, rd, 24), put(62)});
+        // PUT writes into r63 the byte it wrote; r62 holds the shifted result.
+        image.insert(image.end(), {encode::load(rs, operands, 0), encode::load(rt, operands + 1, 0),
+                                   encode_calc(cases[k].fnct, rd, rs, rt), encode::put(63, rd),
+                                   encode::srr(62, rd, 8), encode::put(63, 62), encode::srr(62, rd, 16),
+                                   encode::put(63, 62), encode::srr(62, rd, 24), encode::put(63, 62)});
     }
-    image.push_back(jal_to_itself);
+    image.push_back(encode::end_of_run);
     for (const fpu_case& c : cases) image.insert(image.end(), {c.a, c.b});
     return image;
-}
-
-std::vector<uint32_t> bytes_to_words(const std::string& bytes) {
-    std::vector<uint32_t> words(bytes.size() / 4);
-    for (size_t i = 0; i < words.size(); ++i)
-        for (int j = 3; j >= 0; --j) words[i] = words[i] << 8 | static_cast<uint8_t>(bytes[4 * i + j]);
-    return words;
 }
 
 }  // namespace
@@ -75,9 +66,13 @@ std::vector<uint32_t> bytes_to_words(const std::string& bytes) {
 TEST(FloatUnitProgram, SimulatorGivesThePureFunctionsWords) {
     std::vector<fpu_case> cases;
     float_word_source source;
-    for (unsigned fnct : {32u, 36u, 40u, 48u, 56u}) {
-        for (auto [a, b] : {std::pair{0x40400000u, 0x3F800000u}, {0x40000000u, 0xC0000000u}, {0x7F800000u, 0x40000000u},
-                            {0x007FFFFFu, 0x40000000u}, {0x40800000u, 0x40C00000u}})
+    for (unsigned fnct : {function_code::FADD, function_code::FSUB, function_code::FMUL, function_code::FINV,
+                          function_code::FSQRT}) {
+        for (auto [a, b] : {std::pair{0x40400000u, 0x3F800000u},
+                            {0x40000000u, 0xC0000000u},
+                            {0x7F800000u, 0x40000000u},
+                            {0x007FFFFFu, 0x40000000u},
+                            {0x40800000u, 0x40C00000u}})
             cases.push_back({fnct, a, b});
         for (int n = 0; n < 100; ++n) {
             uint32_t a = source.word();
@@ -88,7 +83,8 @@ TEST(FloatUnitProgram, SimulatorGivesThePureFunctionsWords) {
     temp_dir dir;
     dir.write("fpu.bin", words_to_bytes(program_image(cases)));
     dir.write("in.bin", "");
-    program_result r = run_program(program_path("simulate"), {"fpu.bin", "in.bin", "out.bin"}, "", dir.path());
+    program_result r =
+        run_program(program_path("simulate"), {"fpu.bin", "in.bin", "out.bin"}, "", dir.path());
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
 

@@ -1,8 +1,8 @@
 // Properties of the unit over a few million operand words of every kind.
 #include <gtest/gtest.h>
 
+#include "simulate/fpu/float_unit.h"
 #include "simulate/tests/float_test_words.h"
-#include "simulate/float_unit.h"
 
 namespace {
 constexpr int pair_count = 3'000'000;
@@ -20,7 +20,8 @@ TEST(FloatUnitProperties, HoldForPseudoRandomWords) {
         uint32_t difference = float_sub(a, b);
         ASSERT_EQ(difference, float_add(a, b ^ float_sign_bit)) << "FSUB(" << hex(a) << ", " << hex(b) << ")";
         uint32_t root = float_sqrt(a);
-        ASSERT_EQ(float_sqrt(a ^ float_sign_bit), root == 0 ? 0 : root ^ float_sign_bit) << "FSQRT(" << hex(a) << ")";
+        ASSERT_EQ(float_sqrt(a ^ float_sign_bit), root == 0 ? 0 : root ^ float_sign_bit)
+            << "FSQRT(" << hex(a) << ")";
         for (uint32_t result : {sum, product, difference, float_inv(a), root})
             ASSERT_TRUE(is_unit_result(result)) << hex(result) << " from " << hex(a) << ", " << hex(b);
     }

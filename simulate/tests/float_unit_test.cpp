@@ -1,10 +1,11 @@
 // Result words of the five instructions for hand-picked operands: exact
 // values, carries, cancellation, alignment losses, the exponent range, signed
 // zeros and exponent-0 operands.
+#include "simulate/fpu/float_unit.h"
+
 #include <gtest/gtest.h>
 
 #include "simulate/tests/float_test_words.h"
-#include "simulate/float_unit.h"
 
 namespace {
 
@@ -16,7 +17,8 @@ struct unary_case {
     uint32_t a, result;
 };
 
-void expect_binary(const char* name, uint32_t (*op)(uint32_t, uint32_t), std::initializer_list<binary_case> cases) {
+void expect_binary(const char* name, uint32_t (*op)(uint32_t, uint32_t),
+                   std::initializer_list<binary_case> cases) {
     for (const auto& c : cases)
         EXPECT_EQ(hex(op(c.a, c.b)), hex(c.result)) << name << "(" << hex(c.a) << ", " << hex(c.b) << ")";
 }
@@ -27,6 +29,7 @@ void expect_unary(const char* name, uint32_t (*op)(uint32_t), std::initializer_l
 
 }  // namespace
 
+// clang-format off
 TEST(FloatAdd, Examples) {
     expect_binary("FADD", float_add, {
         {0x40000000, 0x40000000, 0x40800000},  // 1 + 1
@@ -139,3 +142,4 @@ TEST(FloatSqrt, Examples) {
         {0x00000001, 0x00000000},
     });
 }
+// clang-format on

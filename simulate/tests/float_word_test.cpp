@@ -1,7 +1,9 @@
+// Taking a float word apart and putting a result together.
+#include "simulate/fpu/float_word.h"
+
 #include <gtest/gtest.h>
 
 #include "simulate/tests/float_test_words.h"
-#include "simulate/float_word.h"
 
 TEST(FloatUnpack, MakesTheHiddenOneExplicitOnlyForANonzeroExponent) {
     struct {
@@ -9,11 +11,11 @@ TEST(FloatUnpack, MakesTheHiddenOneExplicitOnlyForANonzeroExponent) {
         uint16_t sign, exp;
         uint32_t mant;
     } cases[] = {
-        {0x40000000, 0, 128, 0x800000},   // 1.0
-        {0xC0400000, 1, 128, 0xC00000},   // -1.5
-        {0x7FFFFFFF, 0, 255, 0xFFFFFF},   // largest magnitude
-        {0x00800000, 0, 1, 0x800000},     // smallest nonzero magnitude
-        {0x807FFFFF, 1, 0, 0x7FFFFF},     // exponent 0: bare fraction
+        {0x40000000, 0, 128, 0x800000},  // 1.0
+        {0xC0400000, 1, 128, 0xC00000},  // -1.5
+        {0x7FFFFFFF, 0, 255, 0xFFFFFF},  // largest magnitude
+        {0x00800000, 0, 1, 0x800000},    // smallest nonzero magnitude
+        {0x807FFFFF, 1, 0, 0x7FFFFF},    // exponent 0: bare fraction
         {0x80000000, 1, 0, 0},
     };
     for (const auto& c : cases) {
@@ -37,9 +39,9 @@ TEST(FloatPack, NormalisesTruncatesAndZeroesOutOfRange) {
         {0, 255, 0x800000, 0x7F800000},   // exponent 255 is ordinary
         {0, 255, 0x1000000, 0},           // field 256: overflow
         {1, 1, 0x800000, 0x80800000},
-        {1, 1, 0x7FFFFF, 0},              // field 0: underflow
-        {0, -3, 0x1000000, 0},            // negative E
-        {0, 65408, 0x800000, 0},          // a wrapped 16-bit exponent
+        {1, 1, 0x7FFFFF, 0},      // field 0: underflow
+        {0, -3, 0x1000000, 0},    // negative E
+        {0, 65408, 0x800000, 0},  // a wrapped 16-bit exponent
     };
     for (const auto& c : cases)
         EXPECT_EQ(hex(float_pack(c.sign, c.E, c.W)), hex(c.word)) << c.sign << " " << c.E << " " << hex(c.W);

@@ -59,14 +59,17 @@ TEST(Waiting, PromptAndWriteFileReachTheirReadersBeforeTheAnswer) {
 TEST(Signals, EndTheRunWithEveryBytePutWhereverTheyFindIt) {
     enum place { at_prompt, in_loop, in_step_command };
     for (place where : {at_prompt, in_loop, in_step_command}) {
-        for (auto [signal_number, name] : {std::pair{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}}) {
+        for (auto [signal_number, name] :
+             {std::pair{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}}) {
             SCOPED_TRACE(std::string(name) + " at place " + std::to_string(where));
             temp_dir dir;
-            dir.write("image.bin", where == in_step_command
-                                       ? assembled_image(program + "  .prefix \"echo listing; read line\"\n", true)
-                                       : assembled_image(program));
+            dir.write("image.bin",
+                      where == in_step_command
+                          ? assembled_image(program + "  .prefix \"echo listing; read line\"\n", true)
+                          : assembled_image(program));
             dir.write("in.bin", "");
-            running_program simulate(program_path("simulate"), {"image.bin", "in.bin", "out.bin"}, dir.path());
+            running_program simulate(program_path("simulate"), {"image.bin", "in.bin", "out.bin"},
+                                     dir.path());
             ASSERT_TRUE(simulate.read_output_until(where == in_step_command ? "listing\n" : prompt));
             if (where == in_loop) {
                 simulate.write_input("b\n");
@@ -75,7 +78,8 @@ TEST(Signals, EndTheRunWithEveryBytePutWhereverTheyFindIt) {
             simulate.send(signal_number);
             program_result r = simulate.finish();
             EXPECT_EQ(r.status, 128 + signal_number);
-            EXPECT_EQ(r.err, "simulate: interrupted by " + std::string(name) + "; out.bin holds every byte PUT\n");
+            EXPECT_EQ(r.err,
+                      "simulate: interrupted by " + std::string(name) + "; out.bin holds every byte PUT\n");
             EXPECT_EQ(dir.read("out.bin"), counted_bytes(where == in_loop ? 2000 : 1000));
         }
     }
@@ -85,7 +89,8 @@ TEST(Signals, EndTheRunWithEveryBytePutWhereverTheyFindIt) {
 bool catches(pid_t pid, int signal_number) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     for (std::string line; std::getline(status, line);)
-        if (line.rfind("SigCgt:", 0) == 0) return std::stoull(line.substr(7), nullptr, 16) >> (signal_number - 1) & 1;
+        if (line.rfind("SigCgt:", 0) == 0)
+            return std::stoull(line.substr(7), nullptr, 16) >> (signal_number - 1) & 1;
     return false;
 }
 
@@ -105,7 +110,8 @@ spin:   BE r0, r0, spin
     int reader = dir.fifo_reader("out.fifo");
     running_program simulate(program_path("simulate"), {"image.bin", "in.bin", "out.fifo"}, dir.path());
     int waiting = 0;
-    for (int polls = 0; waiting == 0 && polls < 6000; ++polls, usleep(10000)) ioctl(reader, FIONREAD, &waiting);
+    for (int polls = 0; waiting == 0 && polls < 6000; ++polls, usleep(10000))
+        ioctl(reader, FIONREAD, &waiting);
     ASSERT_GT(waiting, 0);  // the first bytes are in the pipe, more follow
     simulate.send(SIGTERM);
     for (int polls = 0; catches(simulate.pid(), SIGTERM) && polls < 6000; ++polls) usleep(10000);

@@ -1,24 +1,20 @@
 // Loading, the run loop and every integer, memory, branch and jump
 // instruction, run in-process on the global machine.
+#include "simulate/machine.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 
 #include "isa/encoding.h"
-#include "simulate/machine.h"
+#include "isa/instruction_words.h"
 #include "simulate/statistics.h"
 
 namespace {
 
-enum : unsigned { ADDI = 0, CALC = 1, LOAD = 2, STORE = 3, BEI = 4, BNEI, BLI, BGEI, BE, BNE, BL, BGE, FBL, FBLE, JAL, JR };
-enum : unsigned { ADD = 0, SUB = 4, SLL = 8, SRR = 16, AND = 24, OR, XOR, XNOR };
-const uint32_t jal_end = encode_word(JAL, 0, 0, -1);
-
-// A shift by n: group code base + (n >> 2), n & 3 in bits 1..0.
-uint32_t shift(unsigned base, unsigned rd, unsigned rs, unsigned n) {
-    return encode_calc(base + (n >> 2), rd, rs, 0, n & 3);
-}
+using namespace opcode;
+using namespace function_code;
 
 class Machine : public ::testing::Test {
 protected:
@@ -72,7 +68,7 @@ TEST_F(Machine, PcWrapsBothWays) {
     EXPECT_EQ(pc, static_cast<int32_t>(address_mask));
     EXPECT_STREQ(status, pc_out_of_range_message);
     status = nullptr;
-    step(encode_word(ADDI, 0, 0, 0), static_cast<int32_t>(address_mask));
+    step(encode::no_op, static_cast<int32_t>(address_mask));
     EXPECT_EQ(pc, 0);
     EXPECT_STREQ(status, pc_out_of_range_message);
 }
@@ -80,11 +76,10 @@ TEST_F(Machine, PcWrapsBothWays) {
 // The messages of one instruction add up; one that a stop has shown (and an
 // answer kept) is replaced by the next one raised.
 TEST_F(Machine, MessagesOfOneInstructionAddUp) {
-    const uint32_t undefined_function = encode_calc(5, 0, 0, 0);
-    step(undefined_function, static_cast<int32_t>(address_mask));
+    step(encode::undefined_function, static_cast<int32_t>(address_mask));
     EXPECT_EQ(std::string(status), std::string(undefined_function_message) + pc_out_of_range_message);
     messages_shown();
-    step(undefined_function, 5);
+    step(encode::undefined_function, 5);
     EXPECT_STREQ(status, undefined_function_message);
 }
 
@@ -109,7 +104,7 @@ TEST_F(Machine, FieldsIgnoreTheBitsOutsideTheirFormat) {
     EXPECT_EQ(step(encode_word(JAL, 63, 4, 3), 10), 4);
     EXPECT_EQ(reg[4], 11u);
     // An undefined function code only raises its message.
-    EXPECT_EQ(step(0x10000014), 1);
+    EXPECT_EQ(step(encode::undefined_function), 1);
     EXPECT_STREQ(status, undefined_function_message);
     EXPECT_EQ(reg[3], 12u);
 }
@@ -123,16 +118,16 @@ struct alu_case {
 
 TEST_F(Machine, IntegerOperations) {
     const alu_case cases[] = {
-        {"ADDI 0x7FFF", encode_word(ADDI, 1, 3, 0x7FFF), 1, 0, 0x8000},
-        {"ADDI 0x8000 subtracts", encode_word(ADDI, 1, 3, -0x8000), 0x10000, 0, 0x8000},
+        {"ADDI 0x7FFF", encode::addi(3, 1, 0x7FFF), 1, 0, 0x8000},
+        {"ADDI 0x8000 subtracts", encode::addi(3, 1, -0x8000), 0x10000, 0, 0x8000},
         {"ADD wraps", encode_calc(ADD, 3, 1, 2), 0x7FFFFFFF, 1, 0x80000000},
         {"SUB", encode_calc(SUB, 3, 1, 2), 1, 2, 0xFFFFFFFF},
-        {"SLL 31", shift(SLL, 3, 1, 31), 1, 0, 0x80000000},
+        {"SLL 31", encode::sll(3, 1, 31), 1, 0, 0x80000000},
         {"SLL code 9, low bits 3: by 7", encode_calc(9, 3, 1, 0, 3), 1, 0, 0x80},
-        {"SLL 0 copies", shift(SLL, 3, 1, 0), 0xDEADBEEF, 0, 0xDEADBEEF},
-        {"SRR 31 negative", shift(SRR, 3, 1, 31), 0x80000000, 0, 0xFFFFFFFF},
-        {"SRR 31 positive", shift(SRR, 3, 1, 31), 0x7FFFFFFF, 0, 0},
-        {"SRR 4 keeps the sign", shift(SRR, 3, 1, 4), 0xF0000000, 0, 0xFF000000},
+        {"SLL 0 copies", encode::sll(3, 1, 0), 0xDEADBEEF, 0, 0xDEADBEEF},
+        {"SRR 31 negative", encode::srr(3, 1, 31), 0x80000000, 0, 0xFFFFFFFF},
+        {"SRR 31 positive", encode::srr(3, 1, 31), 0x7FFFFFFF, 0, 0},
+        {"SRR 4 keeps the sign", encode::srr(3, 1, 4), 0xF0000000, 0, 0xFF000000},
         {"AND", encode_calc(AND, 3, 1, 2), 0xFF00FF00, 0x0FF00FF0, 0x0F000F00},
         {"OR", encode_calc(OR, 3, 1, 2), 0xFF00FF00, 0x0FF00FF0, 0xFFF0FFF0},
         {"XOR", encode_calc(XOR, 3, 1, 2), 0xFF00FF00, 0x0FF00FF0, 0xF0F0F0F0},
@@ -152,25 +147,25 @@ TEST_F(Machine, IntegerOperations) {
 
 TEST_F(Machine, LoadAndStoreWrapTheirAddress) {
     mem[address_mask] = 0x11111111;
-    step(encode_word(LOAD, 0, 3, -1), 5);
+    step(encode::load(3, -1, 0), 5);
     EXPECT_EQ(reg[3], 0x11111111u);
     reg[1] = address_mask;
-    step(encode_word(LOAD, 1, 4, 1), 5);
+    step(encode::load(4, 1, 1), 5);
     EXPECT_EQ(reg[4], mem[0]);
     reg[2] = 0xCAFEF00D;
     reg[1] = 0x12345;
-    step(encode_word(STORE, 1, 2, 0x100), 5);
+    step(encode::store(2, 0x100, 1), 5);
     EXPECT_EQ(mem[(0x12345 + 0x100) & address_mask], 0xCAFEF00Du);
-    step(encode_word(LOAD, 1, 6, 0x100), 5);
+    step(encode::load(6, 0x100, 1), 5);
     EXPECT_EQ(reg[6], 0xCAFEF00Du);
 }
 
 TEST_F(Machine, StoreOverALaterInstructionChangesWhatRuns) {
-    reg[1] = encode_word(ADDI, 0, 5, 42);
-    mem[0] = encode_word(STORE, 0, 1, 2);  // word 2 := ADDI r5, r0, 42
-    mem[1] = encode_word(ADDI, 0, 0, 0);
-    mem[2] = encode_word(ADDI, 0, 5, 1);
-    mem[3] = jal_end;
+    reg[1] = encode::addi(5, 0, 42);
+    mem[0] = encode::store(1, 2, 0);  // word 2 := ADDI r5, r0, 42
+    mem[1] = encode::no_op;
+    mem[2] = encode::addi(5, 0, 1);
+    mem[3] = encode::end_of_run;
     run_until_stop(10);
     EXPECT_EQ(reg[5], 42u);
 }
@@ -184,7 +179,9 @@ struct branch_case {
 
 TEST_F(Machine, ConditionalBranches) {
     auto reg_branch = [](unsigned op) { return encode_word(op, 1, 2, 5); };
-    auto const_branch = [](unsigned op, int32_t c) { return encode_word(op, 1, static_cast<unsigned>(c) & 63, 5); };
+    auto const_branch = [](unsigned op, int32_t c) {
+        return encode_word(op, 1, static_cast<unsigned>(c) & 63, 5);
+    };
     const branch_case cases[] = {
         {"BEI -32", const_branch(BEI, -32), static_cast<uint32_t>(-32), 0, true},
         {"BEI 31", const_branch(BEI, 31), 31, 0, true},
@@ -218,7 +215,8 @@ TEST_F(Machine, ConditionalBranches) {
 }
 
 TEST_F(Machine, FblAndFbleAreComplements) {
-    const uint32_t words[] = {0, 0x80000000, 0x3F800000, 0x40000000, 0xBF800000, 0xC0000000, 0x7FFFFFFF, 0xFFFFFFFF, 1, 0x80000001};
+    const uint32_t words[] = {0,          0x80000000, 0x3F800000, 0x40000000, 0xBF800000,
+                              0xC0000000, 0x7FFFFFFF, 0xFFFFFFFF, 1,          0x80000001};
     for (uint32_t a : words)
         for (uint32_t b : words) {
             reset_machine();

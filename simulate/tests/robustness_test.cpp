@@ -8,21 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "isa/instruction_words.h"
 #include "simulate/tests/assembled.h"
-#include "isa/encoding.h"
 #include "testing/run_program.h"
 
 namespace {
 
 const std::string separator(64, '-');
-const uint32_t undefined_function = 0x10000014;  // function code 5
-const uint32_t get_r1 = 0x10000470;
-const uint32_t jal_end = encode_word(14, 0, 0, -1);
 const std::string usage_line = "Usage: simulate execute_file read_file write_file\n";
 const std::string stop_at_memory_end = "pc : 0, inst : 0xCCCCCCCC\nMessage: PC out of range detected\n";
 const std::string stop_at_get = "pc : 2, inst : 0x10000470\nMessage: USB exception detected\n";
 
-program_result simulate(const temp_dir& dir, const std::vector<std::string>& args, const std::string& answers) {
+program_result simulate(const temp_dir& dir, const std::vector<std::string>& args,
+                        const std::string& answers) {
     return run_program(program_path("simulate"), args, answers, dir.path());
 }
 
@@ -35,7 +33,7 @@ size_t count(const std::string& text, const std::string& part) {
 // The stops go on as long as the answers last; the end of the input aborts.
 TEST(HostileInput, OnlyUndefinedFunctionCodesAndThousandsOfAnswers) {
     temp_dir dir;
-    dir.write("image.bin", words_to_bytes(std::vector<uint32_t>(1u << 20, undefined_function)));
+    dir.write("image.bin", words_to_bytes(std::vector<uint32_t>(1u << 20, encode::undefined_function)));
     dir.write("in.bin", "");
     std::string answers;
     for (int i = 0; i < 3000; ++i) answers += "c\n";
@@ -55,10 +53,11 @@ TEST(HostileInput, ImagesEndingAtTheEndOfMemory) {
     const struct {
         size_t bytes;
         bool runs_command;
-    } cases[] = {{(1u << 22) - 18, true}, {(1u << 22) - 17, false}, {1u << 22, false}, {(1u << 22) + 1, false}};
+    } cases[] = {
+        {(1u << 22) - 18, true}, {(1u << 22) - 17, false}, {1u << 22, false}, {(1u << 22) + 1, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes);
-        std::string image = words_to_bytes({undefined_function, jal_end});
+        std::string image = words_to_bytes({encode::undefined_function, encode::end_of_run});
         image.resize(c.bytes - 256, '\0');
         image += "echo ran" + std::string(248, ' ');
         temp_dir dir;
@@ -77,7 +76,7 @@ TEST(HostileInput, ImagesEndingAtTheEndOfMemory) {
 // end of the file); write_file must be openable for writing.
 TEST(HostileInput, DirectoriesAndDevicesAsFiles) {
     temp_dir dir;
-    dir.write("image.bin", words_to_bytes({encode_word(0, 0, 0, 0), get_r1, jal_end}));
+    dir.write("image.bin", words_to_bytes({encode::no_op, encode::get(1), encode::end_of_run}));
     dir.write("in.bin", "");
     const struct {
         std::vector<std::string> args;
@@ -107,12 +106,12 @@ TEST(LostOutput, StandardOutputThatCannotBeWritten) {
     const struct {
         std::vector<uint32_t> image;
         const char* answers;
-    } cases[] = {{{jal_end}, ""}, {{encode_word(0, 0, 0, 0), get_r1, jal_end}, "a"}};
+    } cases[] = {{{encode::end_of_run}, ""}, {{encode::no_op, encode::get(1), encode::end_of_run}, "a"}};
     for (const auto& c : cases) {
         dir.write("image.bin", words_to_bytes(c.image));
-        program_result r = run_program("/bin/sh", {"-c", "exec \"$0\" image.bin in.bin out.bin > /dev/full",
-                                                   program_path("simulate")},
-                                       c.answers, dir.path());
+        program_result r = run_program(
+            "/bin/sh", {"-c", "exec \"$0\" image.bin in.bin out.bin > /dev/full", program_path("simulate")},
+            c.answers, dir.path());
         EXPECT_EQ(r.err, "simulate: cannot write standard output: No space left on device\n");
         EXPECT_EQ(r.status, 1);
     }

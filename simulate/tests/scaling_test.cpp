@@ -1,4 +1,5 @@
-#include "simulate/scaling.h"
+// pow_2 and sub_2pi, the exponent-field scaling and the coarse reduction.
+#include "simulate/transcendental/scaling.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +14,10 @@ namespace {
 uint32_t bits(float x) { return std::bit_cast<uint32_t>(x); }
 float from_bits(uint32_t b) { return std::bit_cast<float>(b); }
 
-using pow_2_test = host_setup;
-using sub_2pi_test = host_setup;
+using Pow2 = host_setup;
+using Sub2pi = host_setup;
 
-TEST_F(pow_2_test, AddsToTheSignAndExponentFieldOnly) {
+TEST_F(Pow2, AddsToTheSignAndExponentFieldOnly) {
     struct {
         uint32_t value;
         int k;
@@ -35,7 +36,8 @@ TEST_F(pow_2_test, AddsToTheSignAndExponentFieldOnly) {
         EXPECT_EQ(bits(pow_2(c.value, c.k)), c.expected) << std::hex << c.value << " k " << std::dec << c.k;
 }
 
-TEST_F(sub_2pi_test, TakesOffWholeTurnsFromFourOnward) {
+TEST_F(Sub2pi, TakesOffWholeTurnsFromFourOnward) {
+    // clang-format off
     struct {
         uint32_t x;
         uint32_t expected;
@@ -48,14 +50,14 @@ TEST_F(sub_2pi_test, TakesOffWholeTurnsFromFourOnward) {
         {0xC0A00000, 0xC13487EE},  // -5: the sign is ignored, a turn still subtracted
         {0x7F7FFFFF, 0x7E5BC090},  // largest: 2x overflows, its exponent field is still right
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(bits(sub_2pi(from_bits(c.x))), c.expected) << std::hex << c.x;
+    // clang-format on
+    for (const auto& c : cases) EXPECT_EQ(bits(sub_2pi(from_bits(c.x))), c.expected) << std::hex << c.x;
     EXPECT_TRUE(std::isnan(sub_2pi(NAN)));
 }
 
 // Over every exponent from 4 up: the step is exact (the subtrahend shares x's
 // binade) and shrinks x by a factor of at least 1.75, so a loop on it ends.
-TEST_F(sub_2pi_test, IsExactAndShrinksEveryArgument) {
+TEST_F(Sub2pi, IsExactAndShrinksEveryArgument) {
     for (uint32_t e = 129; e <= 254; ++e) {
         for (uint32_t f = 0; f < (1u << 23); f += 0x1F3F1) {
             const float x = from_bits(e << 23 | f);

@@ -1,23 +1,23 @@
 // The statistics table and the two cache models.
-#include <gtest/gtest.h>
-
-#include "simulate/tests/assembled.h"
-#include "isa/encoding.h"
-#include "simulate/machine.h"
-#include "testing/run_program.h"
 #include "simulate/statistics.h"
 
-namespace {
+#include <gtest/gtest.h>
 
-const uint32_t nop = encode_word(0, 0, 0, 0);
-const uint32_t jal_end = encode_word(14, 0, 0, -1);
+#include "isa/instruction_words.h"
+#include "simulate/machine.h"
+#include "simulate/tests/assembled.h"
+#include "testing/run_program.h"
+
+namespace {
 
 TEST(StatisticsTable, OneInstructionImageByteForByte) {
     temp_dir dir;
     dir.write("image.bin", words_to_bytes({0xE000FFFF}));
     dir.write("in.bin", "");
-    program_result r = run_program(program_path("simulate"), {"image.bin", "in.bin", "out.bin"}, "", dir.path());
+    program_result r =
+        run_program(program_path("simulate"), {"image.bin", "in.bin", "out.bin"}, "", dir.path());
     const std::string blank(32, ' ');
+    // clang-format off
     const std::string expected =
         "ADDI  :                      0  ADD   :                      0  \n"
         "CALC  :                      0  SIN   :                      0  \n"
@@ -48,6 +48,7 @@ TEST(StatisticsTable, OneInstructionImageByteForByte) {
         "FERR  :                      0  \n"
         "PFERR :                      0  \n"
         "LERR  :                      0  \n";
+    // clang-format on
     EXPECT_EQ(r.out, expected);
     EXPECT_EQ(r.status, 0);
 }
@@ -67,8 +68,8 @@ protected:
 };
 
 TEST_F(CacheModel, StraightRunOfTenMissesNineTimes) {
-    std::vector<uint32_t> words(9, nop);
-    words.push_back(jal_end);
+    std::vector<uint32_t> words(9, encode::no_op);
+    words.push_back(encode::end_of_run);
     run_words(words);
     EXPECT_EQ(fcache_count, 9);
     EXPECT_EQ(pfcache_count, 0);
@@ -87,12 +88,12 @@ far:    JAL r0, start
     // 3 (taken branch).
     EXPECT_EQ(fcache_count, 5);
     EXPECT_EQ(pfcache_count, 3);
-    EXPECT_EQ(op_count[14], 3);
+    EXPECT_EQ(op_count[opcode::JAL], 3);
 }
 
 TEST_F(CacheModel, LoadMissesAndStoresRecord) {
-    auto load = [](int32_t address) { return encode_word(2, 0, 1, address); };
-    auto store = [](int32_t address) { return encode_word(3, 0, 1, address); };
+    auto load = [](int32_t address) { return encode::load(1, address, 0); };
+    auto store = [](int32_t address) { return encode::store(1, address, 0); };
     struct sequence {
         std::vector<uint32_t> accesses;
         int64_t misses;
@@ -105,16 +106,17 @@ TEST_F(CacheModel, LoadMissesAndStoresRecord) {
     for (const sequence& c : cases) {
         reset_machine();
         std::vector<uint32_t> words = c.accesses;
-        words.push_back(jal_end);
+        words.push_back(encode::end_of_run);
         run_words(words);
         EXPECT_EQ(lcache_count, c.misses);
     }
 }
 
 TEST_F(CacheModel, UndefinedCodesCountUnderCalcOnly) {
-    run_words({0x10000014, 0x10000014, 0x10000014, jal_end});
-    EXPECT_EQ(op_count[1], 3);
-    EXPECT_EQ(fnct_count[5], 3);
+    run_words({encode::undefined_function, encode::undefined_function, encode::undefined_function,
+               encode::end_of_run});
+    EXPECT_EQ(op_count[opcode::CALC], 3);
+    EXPECT_EQ(fnct_count[function_code::first_undefined], 3);
 }
 
 }  // namespace

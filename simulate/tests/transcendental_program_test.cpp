@@ -6,23 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "isa/encoding.h"
-#include "testing/run_program.h"
-#include "simulate/transcendental.h"
+#include "isa/instruction_words.h"
 #include "simulate/tests/transcendental_testing.h"
+#include "simulate/transcendental/sin_cos_atan.h"
+#include "testing/run_program.h"
 
 namespace {
-
-constexpr unsigned sin_code = 1, cos_code = 2, atan_code = 3, srr8_code = 18, put_code = 30;
-constexpr unsigned load_op = 2, jal_op = 14;
 
 // The PUTs of a register's four bytes, least significant first; the register
 // is shifted down on the way.
 void put_word(std::vector<uint32_t>& code, unsigned r) {
     const unsigned scratch = 9;  // receives the byte that PUT wrote
     for (int byte = 0; byte < 4; ++byte) {
-        code.push_back(encode_calc(put_code, scratch, r, 0));
-        code.push_back(encode_calc(srr8_code, r, r, 0));
+        code.push_back(encode::put(scratch, r));
+        code.push_back(encode::srr(r, r, 8));
     }
 }
 
@@ -33,13 +30,13 @@ std::vector<uint32_t> transcendental_program(const std::vector<uint32_t>& operan
     const int data = static_cast<int>(operands.size()) * per_operand + 1;
     std::vector<uint32_t> image;
     for (int k = 0; k < static_cast<int>(operands.size()); ++k) {
-        image.push_back(encode_word(load_op, 0, 1, data + k));
-        image.push_back(encode_calc(sin_code, 2, 1, 0));
-        image.push_back(encode_calc(cos_code, 3, 1, 0));
-        image.push_back(encode_calc(atan_code, 1, 1, 0));
+        image.push_back(encode::load(1, data + k, 0));
+        image.push_back(encode_calc(function_code::SIN, 2, 1, 0));
+        image.push_back(encode_calc(function_code::COS, 3, 1, 0));
+        image.push_back(encode_calc(function_code::ATAN, 1, 1, 0));
         for (unsigned r : {2u, 3u, 1u}) put_word(image, r);
     }
-    image.push_back(encode_word(jal_op, 0, 0, -1));  // the end: a jump to itself
+    image.push_back(encode::end_of_run);
     image.insert(image.end(), operands.begin(), operands.end());
     return image;
 }
@@ -50,9 +47,9 @@ std::string count_cell(const char* label, int count) {
     return cell;
 }
 
-using transcendental_program_test = host_setup;
+using TranscendentalProgram = host_setup;
 
-TEST_F(transcendental_program_test, SimulatorGivesTheFunctionsWords) {
+TEST_F(TranscendentalProgram, SimulatorGivesTheFunctionsWords) {
     const std::vector<uint32_t> operands = {
         0x40000000, 0xC0000000, 0x00000000, 0x80000000, 0x3FC90FDB, 0x41000000, 0x49F42400,
         0x7F800000, 0xFF800000, 0x7FC00001, 0x7F7FFFFF, 0x00000003, 0x00800001,
@@ -63,7 +60,8 @@ TEST_F(transcendental_program_test, SimulatorGivesTheFunctionsWords) {
     temp_dir dir;
     dir.write("image.bin", words_to_bytes(transcendental_program(operands)));
     dir.write("in.bin", "");
-    const program_result r = run_program(program_path("simulate"), {"image.bin", "in.bin", "out.bin"}, "", dir.path());
+    const program_result r =
+        run_program(program_path("simulate"), {"image.bin", "in.bin", "out.bin"}, "", dir.path());
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(dir.read("out.bin"), words_to_bytes(expected));

@@ -1,5 +1,4 @@
-#include "simulate/transcendental.h"
-
+// SIN, COS and ATAN as functions of their operand word, and their handlers.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -7,8 +6,10 @@
 #include <cstdint>
 #include <numbers>
 
+#include "isa/codes.h"
 #include "simulate/machine.h"
 #include "simulate/tests/transcendental_testing.h"
+#include "simulate/transcendental/sin_cos_atan.h"
 
 namespace {
 
@@ -20,9 +21,9 @@ constexpr uint32_t nan_cosine = 0xBEAFC168;
 // A word's value, exactly, as a double.
 double word_value(uint32_t word) { return static_cast<double>(std::bit_cast<float>(word)) / 2; }
 
-using transcendental_test = host_setup;
+using Transcendental = host_setup;
 
-TEST_F(transcendental_test, ReferenceWords) {
+TEST_F(Transcendental, ReferenceWords) {
     struct {
         uint32_t word;
         uint32_t sine;
@@ -49,7 +50,7 @@ TEST_F(transcendental_test, ReferenceWords) {
 
 // Every word class on which the reduction loops could run away ends, and
 // infinities take the NaN path.
-TEST_F(transcendental_test, WordsThatCouldLoopEnd) {
+TEST_F(Transcendental, WordsThatCouldLoopEnd) {
     struct {
         uint32_t word;
         uint32_t sine;
@@ -70,7 +71,7 @@ TEST_F(transcendental_test, WordsThatCouldLoopEnd) {
     }
 }
 
-TEST_F(transcendental_test, ArctangentConvertsWhatTheHostGives) {
+TEST_F(Transcendental, ArctangentConvertsWhatTheHostGives) {
     EXPECT_EQ(atan_word(0x7F800000), 0x40490FDBu);  // arctan(+infinity) = pi/2
     EXPECT_EQ(atan_word(0xFF800000), 0xC0490FDBu);
     EXPECT_EQ(atan_word(0x7F7FFFFF), 0x40490FDBu);
@@ -86,7 +87,7 @@ TEST_F(transcendental_test, ArctangentConvertsWhatTheHostGives) {
 // field 0 or 1 loses its last bit (ties to even). Halving in double would have
 // kept it, and the arctangent (x itself at this size) would give the operand
 // back.
-TEST_F(transcendental_test, ReadingIsHalvedInSinglePrecision) {
+TEST_F(Transcendental, ReadingIsHalvedInSinglePrecision) {
     EXPECT_EQ(word_to_host(0x40000000), 1.0f);
     EXPECT_EQ(word_to_host(0x00000001), 0.0f);
     EXPECT_EQ(word_to_host(0x00000003), 0x1p-148f);  // 1.5 * 2^-149 rounds up to even
@@ -97,20 +98,21 @@ TEST_F(transcendental_test, ReadingIsHalvedInSinglePrecision) {
     EXPECT_EQ(atan_word(0x00800003), 0x00800004u);
 }
 
-TEST_F(transcendental_test, ResultIsDoubledAndRoundedOnce) {
+TEST_F(Transcendental, ResultIsDoubledAndRoundedOnce) {
     EXPECT_EQ(host_to_word(0.5), 0x3F800000u);
     EXPECT_EQ(host_to_word(-1.0), 0xC0000000u);
-    EXPECT_EQ(host_to_word(1.0 / 3), 0x3F2AAAABu);  // 2/3 rounded to nearest
+    EXPECT_EQ(host_to_word(1.0 / 3), 0x3F2AAAABu);        // 2/3 rounded to nearest
     EXPECT_EQ(host_to_word(0x1.000001p-1), 0x3F800000u);  // below half an ulp: down
     EXPECT_EQ(host_to_word(0x1.000003p-1), 0x3F800002u);  // a tie: to even
 }
 
 // The handlers go through the function-code table, and read their operand
 // before they write the result into the same register.
-TEST_F(transcendental_test, HandlersWorkInPlaceThroughTheDispatch) {
+TEST_F(Transcendental, HandlersWorkInPlaceThroughTheDispatch) {
     reset_machine();
     reg[7] = reg[8] = reg[9] = 0x40000000;
-    for (auto [code, r] : {std::pair{1u, 7u}, {2u, 8u}, {3u, 9u}}) {
+    for (auto [code, r] :
+         {std::pair{function_code::SIN, 7u}, {function_code::COS, 8u}, {function_code::ATAN, 9u}}) {
         inst = encode_calc(code, r, r, 63);
         calc();
     }
@@ -132,7 +134,7 @@ TEST_F(transcendental_test, HandlersWorkInPlaceThroughTheDispatch) {
 //   + the phase of the reduction modulo 2 single pi, which exceeds a turn by
 //     1.75e-7: 2.8e-8 per radian of the argument.
 // SIN is odd and COS even for every word with a finite, non-zero reading.
-TEST_F(transcendental_test, SweepOverEveryExponent) {
+TEST_F(Transcendental, SweepOverEveryExponent) {
     const double few_turns = 8 * std::numbers::pi;
     const double fixed_error = rotation_error_bound + 3 * 0x1p-23 + 0x1p-25;
     int compared = 0;

@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "simulate/cordic.h"
 #include "simulate/host_float.h"
+#include "simulate/transcendental/cordic.h"
 
 // The tests start like the simulator does: the host floating-point setting
 // first, then the CORDIC tables.

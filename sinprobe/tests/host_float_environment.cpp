@@ -9,7 +9,6 @@ class host_float_environment : public testing::Environment {
     void SetUp() override { set_host_float_mode(); }
 };
 
-const testing::Environment* const environment =
-    testing::AddGlobalTestEnvironment(new host_float_environment);
+const testing::Environment* const environment = testing::AddGlobalTestEnvironment(new host_float_environment);
 
 }  // namespace

@@ -1,17 +1,19 @@
+// The Taylor polynomials of the sine and cosine on [0, pi/4].
+#include "sinprobe/sine_series.h"
+
+#include <gtest/gtest.h>
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
 
-#include <gtest/gtest.h>
-
-#include "simulate/angle_fold.h"
-#include "sinprobe/sine_series.h"
+#include "simulate/transcendental/angle_fold.h"
 
 namespace {
 
 uint32_t bits(float f) { return std::bit_cast<uint32_t>(f); }
 
-TEST(calc_sincos, known_values) {
+TEST(CalcSincos, KnownValues) {
     struct {
         float t;
         int mode;
@@ -28,7 +30,7 @@ TEST(calc_sincos, known_values) {
 
 // Across the whole range the polynomials stay within two units in the last
 // place of the library's values; near pi/4 this needs every term.
-TEST(calc_sincos, follows_library_up_to_quarter_turn) {
+TEST(CalcSincos, FollowsLibraryUpToQuarterTurn) {
     const float end = static_cast<float>(quarter_pi);
     for (float t = 0.0f; t <= end; t += 1.0f / 1024) {
         const float s = static_cast<float>(std::sin(double{t}));

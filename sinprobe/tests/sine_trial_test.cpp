@@ -1,18 +1,20 @@
+// The random arguments and one trial of both approximations.
+#include "sinprobe/sine_trial.h"
+
+#include <gtest/gtest.h>
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
-#include <gtest/gtest.h>
-
 #include "sinprobe/randfloat.h"
-#include "sinprobe/sine_trial.h"
 
 namespace {
 
 uint32_t bits(float f) { return std::bit_cast<uint32_t>(f); }
 
-TEST(randfloat, exponent_field_and_wrapped_product_of_two_draws) {
+TEST(Randfloat, ExponentFieldAndWrappedProductOfTwoDraws) {
     for (int e : {1, 100, 179, 254}) {
         std::srand(static_cast<unsigned>(e));
         const uint32_t first = static_cast<uint32_t>(std::rand());
@@ -26,7 +28,7 @@ TEST(randfloat, exponent_field_and_wrapped_product_of_two_draws) {
 
 // The word reading of x has exponent field 175 or more: no fraction of a
 // turn is left, so the first approximation is 0 and misses the tolerance.
-TEST(run_trial, fixed_point_approximation_is_zero_from_field_174) {
+TEST(RunTrial, FixedPointApproximationIsZeroFromField174) {
     std::srand(174);
     for (int e = 174; e <= 179; ++e) {
         for (int i = 0; i < 50; ++i) {
@@ -39,7 +41,7 @@ TEST(run_trial, fixed_point_approximation_is_zero_from_field_174) {
 }
 
 // Below 2^-26 every power above the first vanishes in single precision.
-TEST(run_trial, smallest_arguments_come_back_exactly) {
+TEST(RunTrial, SmallestArgumentsComeBackExactly) {
     std::srand(100);
     for (int i = 0; i < 200; ++i) {
         const sine_trial t = run_trial(randfloat(100));
@@ -50,7 +52,7 @@ TEST(run_trial, smallest_arguments_come_back_exactly) {
     }
 }
 
-TEST(run_trial, reference_and_flags) {
+TEST(RunTrial, ReferenceAndFlags) {
     const sine_trial t = run_trial(1.0f);
     EXPECT_EQ(t.s, static_cast<float>(std::sin(reference_turn * 0x1p-24)));
     EXPECT_EQ(t.a_error, std::fabs(t.s - t.a));

@@ -1,13 +1,15 @@
+// The fixed-point reduction of x_sincos and the results that follow from it.
+#include "sinprobe/x_sincos.h"
+
+#include <gtest/gtest.h>
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <random>
 
-#include <gtest/gtest.h>
-
-#include "simulate/angle_fold.h"
+#include "simulate/transcendental/angle_fold.h"
 #include "sinprobe/sine_series.h"
-#include "sinprobe/x_sincos.h"
 
 namespace {
 
@@ -26,7 +28,7 @@ long double expected_half_turns(float w) {
     return std::ldexp(std::floor(std::ldexp(exact, -scale)), scale);
 }
 
-TEST(x_sincos, half_is_twice_the_polynomial) {
+TEST(XSincos, HalfIsTwiceThePolynomial) {
     EXPECT_EQ(bits(x_sincos(1.0f, 0)), 0x3F757744u);  // 0.958851099
     EXPECT_EQ(x_sincos(1.0f, 0), 2 * calc_sincos(0.5f, 0));
 }
@@ -34,7 +36,7 @@ TEST(x_sincos, half_is_twice_the_polynomial) {
 // Below 2 pi the value itself is folded. The largest float below 2 pi has a
 // negative sine; the reduction, whose K is slightly larger than 1 / (2 pi),
 // would carry it past a whole turn and give a positive one.
-TEST(x_sincos, value_below_two_pi_bypasses_reduction) {
+TEST(XSincos, ValueBelowTwoPiBypassesReduction) {
     const float below = std::nextafter(static_cast<float>(two_pi), 0.0f);
     ASSERT_LT(below, two_pi);
     EXPECT_LT(x_sincos(2 * below, 0), 0.0f);
@@ -46,7 +48,7 @@ TEST(x_sincos, value_below_two_pi_bypasses_reduction) {
 
 // From 2 pi upwards the result follows the angle v * 2 pi K / 2^24; at the
 // smallest float above 2 pi that is about three times sin(v).
-TEST(x_sincos, value_from_two_pi_goes_through_reduction) {
+TEST(XSincos, ValueFromTwoPiGoesThroughReduction) {
     const float above = static_cast<float>(two_pi);
     ASSERT_GT(above, two_pi);
     const double reduced = std::sin(above * (reciprocal_two_pi * two_pi * 0x1p-24));
@@ -54,7 +56,7 @@ TEST(x_sincos, value_from_two_pi_goes_through_reduction) {
     EXPECT_GT(reduced, 2.5 * std::sin(double{above}));
 }
 
-TEST(x_sincos, whole_turns) {
+TEST(XSincos, WholeTurns) {
     struct {
         float w;
         const char* what;
@@ -70,7 +72,7 @@ TEST(x_sincos, whole_turns) {
     }
 }
 
-TEST(reduce_half_turns, matches_plain_product_for_every_exponent_field) {
+TEST(ReduceHalfTurns, MatchesPlainProductForEveryExponentField) {
     std::mt19937 generator(2670177);
     std::uniform_int_distribution<uint32_t> fraction(0, 0x7FFFFF);
     for (int exponent = reduced_exponent_min; exponent <= reduced_exponent_max; ++exponent) {
@@ -85,7 +87,7 @@ TEST(reduce_half_turns, matches_plain_product_for_every_exponent_field) {
 
 // Past the reduction the folds and the polynomials keep the result within
 // a few single-precision steps of the sine of the reduced angle.
-TEST(x_sincos, reduced_results_follow_the_reduced_angle) {
+TEST(XSincos, ReducedResultsFollowTheReducedAngle) {
     std::mt19937 generator(81);
     std::uniform_int_distribution<uint32_t> fraction(0, 0x7FFFFF);
     for (int exponent = reduced_exponent_min; exponent <= reduced_exponent_max; ++exponent) {

@@ -1,5 +1,5 @@
 #!/bin/sh
-# The simulator's benchmark suite. Usage: bench/run.sh BUILD_DIR
+# The simulator's benchmark suite. Usage: bench/run_benchmarks.sh BUILD_DIR
 #
 # For each benchmark program: the simulated instructions (TOTAL of the
 # statistics table), the host instructions per simulated instruction counted
@@ -17,9 +17,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-# The iteration count as read_file: 4 bytes, least significant first.
+# The iteration count as read_file: 4 bytes, least significant first, each
+# written as an octal escape that printf's %b turns into the byte.
 count_file() {
-    printf "$(printf '\\%03o\\%03o\\%03o\\%03o' $(($2 & 255)) $(($2 >> 8 & 255)) $(($2 >> 16 & 255)) $(($2 >> 24 & 255)))" > "$1"
+    printf '%b' "$(printf '\\0%03o' $(($2 & 255)) $(($2 >> 8 & 255)) $(($2 >> 16 & 255)) $(($2 >> 24 & 255)))" > "$1"
 }
 total() { "$bin/simulate" "$1" "$2" out.bin | awk '/^TOTAL/ { print $3 }'; }
 host_instructions() {
@@ -27,12 +28,9 @@ host_instructions() {
         awk '/Collected/ { print $4 }'
 }
 
-printf '%-12s %15s %14s %8s\n' program instructions host/instr MIPS
-json="{\"programs\": ["
-separator=""
-# program, iterations for the timed run, iterations for callgrind's runs
-for benchmark in "integer_mix 20000000 100000" "memory_mix 1000 10" "float_mix 10000000 50000" "sincos_mix 2000000 10000"; do
-    set -- $benchmark
+# measure PROGRAM ITERATIONS CALLGRIND_ITERATIONS: ITERATIONS for the timed
+# run, CALLGRIND_ITERATIONS for the short one of callgrind's two runs.
+measure() {
     program=$1 image=$build/bench/$1.bin
     count_file long.in "$2"
     count_file small.in "$3"
@@ -48,7 +46,15 @@ for benchmark in "integer_mix 20000000 100000" "memory_mix 1000 10" "float_mix 1
     printf '%-12s %15s %14s %8s\n' "$program" "$instructions" "$per_instruction" "$mips"
     json="$json$separator{\"name\": \"$program\", \"instructions\": $instructions, \"host_per_instruction\": $per_instruction, \"mips\": $mips}"
     separator=", "
-done
+}
+
+printf '%-12s %15s %14s %8s\n' program instructions host/instr MIPS
+json="{\"programs\": ["
+separator=""
+measure integer_mix 20000000 100000
+measure memory_mix 1000 10
+measure float_mix 10000000 50000
+measure sincos_mix 2000000 10000
 
 # Start-up: a one-instruction image, against a process that does nothing.
 printf '\377\377\000\340' > one.bin

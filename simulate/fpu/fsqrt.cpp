@@ -2,9 +2,9 @@
 // 1/256 interval (doubled for an odd exponent), sqrt(m) ~ (sqrt(a) + m/sqrt(a)) / 2.
 // Two seeds give 1/sqrt(a) and sqrt(a); one multiplication, a shift and an
 // addition give the result significand.
-#include "simulate/float_seeds.h"
-#include "simulate/float_unit.h"
-#include "simulate/float_word.h"
+#include "simulate/fpu/float_seeds.h"
+#include "simulate/fpu/float_unit.h"
+#include "simulate/fpu/float_word.h"
 #include "simulate/machine.h"
 
 uint32_t float_sqrt(uint32_t x) {

@@ -1,4 +1,4 @@
-#include "assemble/float_word.h"
+#include "assemble/decimal_to_float_word.h"
 
 #include <algorithm>
 #include <vector>
@@ -117,7 +117,7 @@ bool parse_decimal(std::string_view text, decimal& number) {
 
 constexpr int hidden_bit = 23;
 constexpr int exponent_bias = 128;
-constexpr int lowest_power = 1 - exponent_bias;   // exponent field 1
+constexpr int lowest_power = 1 - exponent_bias;     // exponent field 1
 constexpr int highest_power = 255 - exponent_bias;  // exponent field 255
 
 }  // namespace

@@ -1,6 +1,6 @@
-#include "simulate/angle_fold.h"
+#include "simulate/transcendental/angle_fold.h"
 
-#include "simulate/scaling.h"
+#include "simulate/transcendental/scaling.h"
 
 namespace {
 

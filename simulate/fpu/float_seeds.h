@@ -10,9 +10,7 @@
 // FINV: K is odd, from 0x401 to 0x7FF, and K / 1024 is the midpoint of an
 // interval of significands 1/512 wide. The seed is 2^21 / K rounded to the
 // nearest integer with halves up, 1025 to 2046.
-constexpr uint32_t reciprocal_seed(uint32_t K) {
-    return (((1u << 22) / K - (1u << 21) / K) & 0x3FF) | 0x400;
-}
+constexpr uint32_t reciprocal_seed(uint32_t K) { return (((1u << 22) / K - (1u << 21) / K) & 0x3FF) | 0x400; }
 
 // FSQRT: K' = K << p (K odd, 0x201 to 0x3FF, p the exponent's parity) puts the
 // midpoint of the significand's interval at K' / 512. R is 4096 / sqrt(K' / 512)

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs every fuzz target of BUILD_DIR (configured with FUZZ=ON) for SECONDS,
 # all at the same time, and reports each one's runs and findings.
-# Usage: run.sh BUILD_DIR SECONDS [smoke]
+# Usage: run_fuzzers.sh BUILD_DIR SECONDS [smoke]
 #
 # A normal run starts from the seed corpus in fuzz/corpus/<name> and from
 # what earlier runs collected in BUILD_DIR/fuzz/corpus/<name>, and adds what
@@ -34,11 +34,11 @@ for name in $names; do
     mkdir -p "$corpus"
     dict=""
     [ -f "$here/$name.dict" ] && dict=-dict=$here/$name.dict
-    seeds=$here/corpus/$name
-    [ "$name" = assembler ] && seeds="$seeds $programs"
-    "$build/bin/fuzz_$name" -max_total_time="$seconds" -timeout=10 $dict \
-        -artifact_prefix="$work/findings/$name-" "$corpus" $seeds \
-        > "$work/logs/$name$suffix.log" 2>&1 &
+    programs_as_seeds=""
+    [ "$name" = assembler ] && programs_as_seeds=$programs
+    "$build/bin/fuzz_$name" -max_total_time="$seconds" -timeout=10 ${dict:+"$dict"} \
+        -artifact_prefix="$work/findings/$name-" "$corpus" "$here/corpus/$name" \
+        ${programs_as_seeds:+"$programs_as_seeds"} > "$work/logs/$name$suffix.log" 2>&1 &
     eval "pid_$name=$!"
 done
 

@@ -1,4 +1,5 @@
-#include "assemble/float_word.h"
+// .float's conversion of decimal text to a float word.
+#include "assemble/decimal_to_float_word.h"
 
 #include <gtest/gtest.h>
 
@@ -44,8 +45,10 @@ TEST(FloatWord, ExactDecimalTruncatedTowardZero) {
 }
 
 TEST(FloatWord, OutsideTheRangeOrMalformedIsAnError) {
-    for (const char* text : {"5.877471754111437e-39", "3.4028237e38", "1e39", "-1e39", "1e-40", "1e999999999999"})
-        EXPECT_EQ(float_word_from_decimal(text).error, "float " + std::string(text) + " out of range") << text;
+    for (const char* text :
+         {"5.877471754111437e-39", "3.4028237e38", "1e39", "-1e39", "1e-40", "1e999999999999"})
+        EXPECT_EQ(float_word_from_decimal(text).error, "float " + std::string(text) + " out of range")
+            << text;
     for (const char* text : {"", "-", ".", "e5", "1e", "1e+", "1.2.3", "0x10", "inf", "nan", "1,5", " 1"})
         EXPECT_EQ(float_word_from_decimal(text).error, "malformed float '" + std::string(text) + "'") << text;
 }

@@ -4,13 +4,12 @@
 
 #include <filesystem>
 
-#include "isa/encoding.h"
+#include "isa/instruction_words.h"
 #include "testing/run_program.h"
 
 namespace {
 
 const std::string usage_line = "Usage: simulate execute_file read_file write_file\n";
-const uint32_t jal_to_itself = encode_word(14, 0, 0, -1);  // JAL r0, displacement -1
 
 program_result simulate(const temp_dir& dir, const std::vector<std::string>& args,
                         const std::string& input = "") {
@@ -19,7 +18,7 @@ program_result simulate(const temp_dir& dir, const std::vector<std::string>& arg
 
 TEST(CommandLine, WrongArgumentCountPrintsUsageAndCreatesNothing) {
     temp_dir dir;
-    dir.write("image.bin", words_to_bytes({jal_to_itself}));
+    dir.write("image.bin", words_to_bytes({encode::end_of_run}));
     dir.write("in.bin", "");
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{}, {"image.bin", "in.bin"}, {"image.bin", "in.bin", "out.bin", "extra"}}) {
@@ -34,11 +33,11 @@ TEST(CommandLine, WrongArgumentCountPrintsUsageAndCreatesNothing) {
 
 TEST(CommandLine, UnopenableInputLeavesWriteFileUntouched) {
     temp_dir dir;
-    dir.write("image.bin", words_to_bytes({jal_to_itself}));
+    dir.write("image.bin", words_to_bytes({encode::end_of_run}));
     dir.write("in.bin", "");
     dir.write("out.bin", "keep me");
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"missing.bin", "in.bin", "out.bin"}, {"image.bin", "missing.bin", "out.bin"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"missing.bin", "in.bin", "out.bin"},
+                                                 {"image.bin", "missing.bin", "out.bin"}}) {
         program_result r = simulate(dir, args);
         EXPECT_EQ(r.out, usage_line);
         EXPECT_EQ(r.status, 1);
@@ -48,7 +47,7 @@ TEST(CommandLine, UnopenableInputLeavesWriteFileUntouched) {
 
 TEST(CommandLine, UnopenableWriteFileIsAUsageError) {
     temp_dir dir;
-    dir.write("image.bin", words_to_bytes({jal_to_itself}));
+    dir.write("image.bin", words_to_bytes({encode::end_of_run}));
     dir.write("in.bin", "");
     program_result r = simulate(dir, {"image.bin", "in.bin", "no/such/dir/out.bin"});
     EXPECT_EQ(r.out, usage_line);
@@ -57,7 +56,7 @@ TEST(CommandLine, UnopenableWriteFileIsAUsageError) {
 
 TEST(CommandLine, NormalEndTruncatesWriteFileAndExitsZero) {
     temp_dir dir;
-    dir.write("image.bin", words_to_bytes({jal_to_itself}));
+    dir.write("image.bin", words_to_bytes({encode::end_of_run}));
     dir.write("in.bin", "");
     dir.write("out.bin", "old contents");
     program_result r = simulate(dir, {"image.bin", "in.bin", "out.bin"});
@@ -72,7 +71,7 @@ TEST(CommandLine, NormalEndTruncatesWriteFileAndExitsZero) {
 // device named twice, or one file as both inputs, is fine.
 TEST(CommandLine, WriteFileThatIsAnInputIsRefused) {
     temp_dir dir;
-    const std::string image = words_to_bytes({jal_to_itself});
+    const std::string image = words_to_bytes({encode::end_of_run});
     dir.write("image.bin", image);
     dir.write("data.txt", "data");
     std::filesystem::create_hard_link(dir / "data.txt", dir / "hard.txt");
@@ -102,7 +101,8 @@ TEST(CommandLine, WriteFileThatIsAnInputIsRefused) {
         EXPECT_EQ(dir.read("data.txt"), "data");
     }
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"image.bin", "/dev/null", "/dev/null"}, {"image.bin", "image.bin", "out.bin"}}) {
+         {std::vector<std::string>{"image.bin", "/dev/null", "/dev/null"},
+          {"image.bin", "image.bin", "out.bin"}}) {
         program_result r = simulate(dir, args);
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(r.status, 0);

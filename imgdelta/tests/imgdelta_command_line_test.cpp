@@ -1,11 +1,11 @@
 // imgdelta run as a program: standard output, standard error and the status.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "imgdelta/tests/imgdelta_program.h"
 
@@ -55,14 +55,22 @@ TEST_F(ImgdeltaCommandLine, Table) {
         {{"a.ppm", "b.ppm"}, picture_2x1, summary_2x1, 0},
         {{"-e", "a.ppm", "b.ppm"}, "P3\n2 1 255\n0 0 0\n30 0 40\n", summary_2x1, 0},
         {{"-c", "a.ppm", "b.ppm"}, "P3\n2 1 255\n0 0 0\n255 0 0\n", summary_2x1, 0},
-        {{"-v", "grey.ppm", "grey_off.ppm"}, "P3\n1 1 255\n0 0 0\n",
-         "different pixels: 1/1\nmaximum absolute error: 1\n", 0},
-        {{"-c", "grey.ppm", "grey_off.ppm"}, "P3\n1 1 255\n0 0 255\n",
-         "different pixels: 1/1\nmaximum absolute error: 1\n", 0},
-        {{"raw.ppm", "raw_as_plain.ppm"}, "P3\n2 1 255\n0 0 0\n0 0 0\n",
-         "different pixels: 0/2\nmaximum absolute error: 0\n", 0},
-        {{"square.ppm", "square.ppm"}, "P3\n2 2 255\n0 0 0\n0 0 0\n0 0 0\n0 0 0\n",
-         "different pixels: 0/4\nmaximum absolute error: 0\n", 0},
+        {{"-v", "grey.ppm", "grey_off.ppm"},
+         "P3\n1 1 255\n0 0 0\n",
+         "different pixels: 1/1\nmaximum absolute error: 1\n",
+         0},
+        {{"-c", "grey.ppm", "grey_off.ppm"},
+         "P3\n1 1 255\n0 0 255\n",
+         "different pixels: 1/1\nmaximum absolute error: 1\n",
+         0},
+        {{"raw.ppm", "raw_as_plain.ppm"},
+         "P3\n2 1 255\n0 0 0\n0 0 0\n",
+         "different pixels: 0/2\nmaximum absolute error: 0\n",
+         0},
+        {{"square.ppm", "square.ppm"},
+         "P3\n2 2 255\n0 0 0\n0 0 0\n0 0 0\n0 0 0\n",
+         "different pixels: 0/4\nmaximum absolute error: 0\n",
+         0},
     });
 }
 

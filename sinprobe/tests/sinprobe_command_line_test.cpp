@@ -1,10 +1,11 @@
+// sinprobe run as a program: its 80 lines, its arguments and a failed write.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "testing/run_program.h"
 
@@ -29,11 +30,11 @@ constexpr const char* line_format = "%d: %e: %e, %e, %e, %e, %e, %d, %d";
 // to the same text.
 probe_line parse(const std::string& line) {
     probe_line p{};
-    const int fields = std::sscanf(line.c_str(), "%d: %le: %le, %le, %le, %le, %le, %d, %d", &p.e, &p.x,
-                                   &p.a, &p.s, &p.m, &p.a_error, &p.m_error, &p.a_within, &p.m_within);
+    const int fields = std::sscanf(line.c_str(), "%d: %le: %le, %le, %le, %le, %le, %d, %d", &p.e, &p.x, &p.a,
+                                   &p.s, &p.m, &p.a_error, &p.m_error, &p.a_within, &p.m_within);
     char again[256];
-    std::snprintf(again, sizeof again, line_format, p.e, p.x, p.a, p.s, p.m, p.a_error, p.m_error,
-                  p.a_within, p.m_within);
+    std::snprintf(again, sizeof again, line_format, p.e, p.x, p.a, p.s, p.m, p.a_error, p.m_error, p.a_within,
+                  p.m_within);
     EXPECT_EQ(fields, 9) << line;
     EXPECT_EQ(again, line);
     EXPECT_TRUE(p.a_within == 0 || p.a_within == 1) << line;
@@ -52,7 +53,7 @@ void expect_flag(int flag, double tolerance, double error, const std::string& li
     }
 }
 
-TEST(sinprobe, prints_one_line_per_exponent_field) {
+TEST(SinprobeCommandLine, PrintsOneLinePerExponentField) {
     const program_result result = run_program(program_path("sinprobe"), {});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
@@ -86,14 +87,14 @@ TEST(sinprobe, prints_one_line_per_exponent_field) {
     }
 }
 
-TEST(sinprobe, ignores_arguments) {
+TEST(SinprobeCommandLine, IgnoresArguments) {
     const program_result result = run_program(program_path("sinprobe"), {"-h", "extra"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(lines_of(result.out).size(), 80u);
 }
 
-TEST(sinprobe, write_failure_is_reported) {
+TEST(SinprobeCommandLine, WriteFailureIsReported) {
     const program_result result =
         run_program("/bin/sh", {"-c", "exec \"$0\" > /dev/full", program_path("sinprobe")});
     EXPECT_EQ(result.status, 1);

@@ -1,8 +1,8 @@
 // FADD and FSUB: a sign-magnitude adder. The operand of smaller magnitude is
 // shifted right by the exponent difference, with no guard, round or sticky
 // bits, and float_pack truncates the sum or difference.
-#include "simulate/float_unit.h"
-#include "simulate/float_word.h"
+#include "simulate/fpu/float_unit.h"
+#include "simulate/fpu/float_word.h"
 #include "simulate/machine.h"
 
 uint32_t float_add(uint32_t x, uint32_t y) {

@@ -1,5 +1,6 @@
 // The text that scenepack -h gives for raw output bytes, written independently
-// of the program: one line of two upper-case hex digits per byte.
+// of the program: one line of two upper-case hex digits per byte. The tests
+// and the fuzz target of the scene converter compare with it.
 #pragma once
 
 #include <cstdio>

@@ -1,9 +1,9 @@
 // FINV: one Newton-Raphson step y1 = y0 * (2 - m * y0) in fixed point, from an
 // 11-bit seed for the midpoint of the significand's 1/512 interval. Every
 // shift truncates, and 4 units added to the constant 2 make up for it.
-#include "simulate/float_seeds.h"
-#include "simulate/float_unit.h"
-#include "simulate/float_word.h"
+#include "simulate/fpu/float_seeds.h"
+#include "simulate/fpu/float_unit.h"
+#include "simulate/fpu/float_word.h"
 #include "simulate/machine.h"
 
 uint32_t float_inv(uint32_t x) {

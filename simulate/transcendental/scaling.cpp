@@ -1,4 +1,4 @@
-#include "simulate/scaling.h"
+#include "simulate/transcendental/scaling.h"
 
 #include <bit>
 

@@ -1,8 +1,8 @@
 // FMUL: the significands are split into 12-bit halves and three of the four
 // partial products are summed; low x low is left out, the cross products are
 // truncated, and a constant 2 stands in for rounding.
-#include "simulate/float_unit.h"
-#include "simulate/float_word.h"
+#include "simulate/fpu/float_unit.h"
+#include "simulate/fpu/float_word.h"
 #include "simulate/machine.h"
 
 uint32_t float_mul(uint32_t x, uint32_t y) {

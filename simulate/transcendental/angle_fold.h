@@ -21,7 +21,7 @@ static_assert(std::bit_cast<uint64_t>(quarter_pi) == 0x3FE921FB54442D18);
 // whether that result is to be negated.
 struct folded_angle {
     float angle;
-    bool cosine;    // take the cosine of angle, else its sine
+    bool cosine;  // take the cosine of angle, else its sine
     bool negative;
 };
 

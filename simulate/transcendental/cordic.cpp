@@ -1,10 +1,10 @@
-#include "simulate/cordic.h"
+#include "simulate/transcendental/cordic.h"
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
 
-#include "simulate/scaling.h"
+#include "simulate/transcendental/scaling.h"
 
 namespace cordic {
 std::array<float, cordic_steps> a;

@@ -7,7 +7,7 @@
 constexpr int cordic_steps = 30;
 
 // The unit's two constants, written once by cordic_init and only read after
-// it. They keep their one-letter names inside a namespace of their own.
+// it.
 namespace cordic {
 // a[i] = arctan(2^-i), rounded to single precision.
 extern std::array<float, cordic_steps> a;

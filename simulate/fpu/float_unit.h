@@ -1,0 +1,11 @@
+// The arithmetic of the floating-point unit: each instruction as a pure
+// function of its operand words, bit for bit what the hardware gives.
+#pragma once
+
+#include <cstdint>
+
+uint32_t float_add(uint32_t a, uint32_t b);  // FADD: a + b
+uint32_t float_sub(uint32_t a, uint32_t b);  // FSUB: a - b
+uint32_t float_mul(uint32_t a, uint32_t b);  // FMUL: a * b
+uint32_t float_inv(uint32_t a);              // FINV: 1 / a
+uint32_t float_sqrt(uint32_t a);             // FSQRT: square root of |a|, with a's sign
