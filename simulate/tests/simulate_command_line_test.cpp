@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "isa/instruction_words.h"
+#include "simulate/tests/engine_choice.h"
 #include "testing/run_program.h"
 
 namespace {
@@ -13,7 +14,7 @@ const std::string usage_line = "Usage: simulate execute_file read_file write_fil
 
 program_result simulate(const temp_dir& dir, const std::vector<std::string>& args,
                         const std::string& input = "") {
-    return run_program(program_path("simulate"), args, input, dir.path());
+    return run_program(program_path("simulate"), simulate_args(args), input, dir.path());
 }
 
 TEST(CommandLine, WrongArgumentCountPrintsUsageAndCreatesNothing) {
