@@ -76,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reset_machine();
     load_image(fpx);
     // What simulate does, within the budget and without ending the process.
-    if (run(engine_kind::fast, instruction_budget) == run_end::ended) print_statistics();
+    uint64_t budget = instruction_budget;
+    if (run(engine_kind::fast, budget) == run_end::ended) print_statistics();
     if (static_cast<uint32_t>(pc) > address_mask) std::abort();
 
     std::fclose(fpx);

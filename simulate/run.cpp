@@ -22,7 +22,7 @@ stop_reason execute(engine_kind engine, uint64_t& limit) {
     return engine == engine_kind::fast ? run_blocks(left) : run_reference(left);
 }
 
-run_end run(engine_kind engine, uint64_t limit) {
+run_end run(engine_kind engine, uint64_t& limit) {
     for (;;) {
         switch (execute(engine, limit)) {
             case stop_reason::message:
@@ -41,4 +41,9 @@ run_end run(engine_kind engine, uint64_t limit) {
             case stop_reason::interrupt: return run_end::interrupt;
         }
     }
+}
+
+run_end run(engine_kind engine) {
+    uint64_t unlimited = no_limit;
+    return run(engine, unlimited);
 }

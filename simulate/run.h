@@ -19,5 +19,7 @@ enum class run_end {
     interrupt,      // an interrupt was requested
 };
 
-// Runs from pc with `engine`, for at most `limit` instructions.
-run_end run(engine_kind engine, uint64_t limit = no_limit);
+// Runs from pc with `engine` until the run ends, or for at most `limit`
+// instructions (which it counts down) until a stop request.
+run_end run(engine_kind engine, uint64_t& limit);
+run_end run(engine_kind engine);
