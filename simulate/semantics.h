@@ -111,11 +111,14 @@ inline void put(const fields& f) {
     reg[f.rd] = put_byte(byte) ? byte : 0xFFFFFFFF;
 }
 
-inline void fadd(const fields& f) { reg[f.rd] = float_add(reg[f.rs], reg[f.rt]); }
-inline void fsub(const fields& f) { reg[f.rd] = float_sub(reg[f.rs], reg[f.rt]); }
-inline void fmul(const fields& f) { reg[f.rd] = float_mul(reg[f.rs], reg[f.rt]); }
-inline void finv(const fields& f) { reg[f.rd] = float_inv(reg[f.rs]); }
-inline void fsqrt(const fields& f) { reg[f.rd] = float_sqrt(reg[f.rs]); }
+// flatten: the arithmetic of the floating-point unit is inlined into these
+// (across files by link-time optimisation), and they into the fast engine:
+// a call would cost FADD a tenth of its time.
+[[gnu::flatten]] inline void fadd(const fields& f) { reg[f.rd] = float_add(reg[f.rs], reg[f.rt]); }
+[[gnu::flatten]] inline void fsub(const fields& f) { reg[f.rd] = float_sub(reg[f.rs], reg[f.rt]); }
+[[gnu::flatten]] inline void fmul(const fields& f) { reg[f.rd] = float_mul(reg[f.rs], reg[f.rt]); }
+[[gnu::flatten]] inline void finv(const fields& f) { reg[f.rd] = float_inv(reg[f.rs]); }
+[[gnu::flatten]] inline void fsqrt(const fields& f) { reg[f.rd] = float_sqrt(reg[f.rs]); }
 
 inline void dbg_sin(const fields& f) { reg[f.rd] = sin_word(reg[f.rs]); }
 inline void dbg_cos(const fields& f) { reg[f.rd] = cos_word(reg[f.rs]); }
