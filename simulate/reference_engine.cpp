@@ -5,8 +5,10 @@
 #include "simulate/statistics.h"
 #include "simulate/stop_requests.h"
 
+namespace {
+
 // Fetch, count, dispatch, advance, fetch model.
-void step_instruction() {
+[[gnu::always_inline]] inline void table_step() {
     const uint32_t address = static_cast<uint32_t>(pc);  // no handler writes pc
     inst = mem[address];
     dpc = 1;
@@ -15,8 +17,6 @@ void step_instruction() {
     pc = static_cast<int32_t>(fetch_next(address, address + static_cast<uint32_t>(dpc)));
 }
 
-namespace {
-
 // `checked`: the limit and the stop requests are looked for before every
 // instruction; without them the loop asks only what the machine itself does.
 template <bool checked>
@@ -24,7 +24,7 @@ stop_reason run_table(uint64_t& limit) {
     for (bool first = true;; first = false) {
         if constexpr (checked)
             if (std::optional<stop_reason> stop = stop_before_instruction(limit, first)) return *stop;
-        step_instruction();
+        table_step();
         if constexpr (checked) --limit;
         if (status) return stop_reason::message;
         if (dpc == 0) return stop_reason::ended;
@@ -32,6 +32,8 @@ stop_reason run_table(uint64_t& limit) {
 }
 
 }  // namespace
+
+void step_instruction() { table_step(); }
 
 stop_reason run_reference(uint64_t& limit) {
     return limit != no_limit || stop_requests_active() ? run_table<true>(limit) : run_table<false>(limit);
