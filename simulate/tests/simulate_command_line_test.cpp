@@ -158,8 +158,11 @@ TEST(CommandLine, WrongOptionsPrintUsage) {
         program_result r = run_program(program_path("simulate"), c.args, "", dir.path());
         EXPECT_EQ(r.out, usage_line);
         EXPECT_EQ(r.status, 1);
-        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
-        if (c.err.empty()) EXPECT_EQ(r.err, "");
+        if (c.err.empty()) {
+            EXPECT_EQ(r.err, "");
+        } else {
+            EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+        }
         EXPECT_FALSE(dir.exists("out.bin"));
     }
 }
