@@ -60,6 +60,7 @@ stop_reason run_blocks_with(uint64_t& limit) {
     block* next_block;
     uint32_t target;  // JR's
     int k;            // the exit taken
+    uint32_t next;    // and where it leads
     stop_reason why;
 
 #define DISPATCH() goto * o->code
@@ -78,6 +79,7 @@ stop_reason run_blocks_with(uint64_t& limit) {
         next_block = b->chain[K];                                                            \
         if (b->clean[K] != fetch_tag_changes || !next_block) [[unlikely]] {                  \
             k = K;                                                                           \
+            next = b->exit[K];                                                               \
             goto exit_slowly;                                                                \
         }                                                                                    \
         if constexpr (checked) {                                                             \
@@ -153,6 +155,7 @@ close_checked:
     ++b->runs;
     if constexpr (checked) limit -= b->length;
     k = 0;
+    next = b->exit[0];
     goto exit_slowly;
 
 jumped:
@@ -160,8 +163,11 @@ jumped:
     if constexpr (checked) limit -= b->length;
     next_block = b->chain[1];
     if (target != b->exit[1] || !next_block || b->clean[1] != fetch_tag_changes ||
-        fcache_tbl[target & 0xFFF] != target) [[unlikely]]
-        goto jumped_slowly;
+        fcache_tbl[target & 0xFFF] != target) [[unlikely]] {
+        k = 1;
+        next = target;
+        goto exit_slowly;
+    }
     if constexpr (checked) {
         if (stop_requested || next_block->length > limit || breakpoint_at(target)) {
             note_exit(b, target, target);
@@ -173,28 +179,9 @@ jumped:
     o = b->ops;
     DISPATCH();
 
-jumped_slowly : {
-    const uint32_t at = block_fetches(b, 1, target);
-    note_exit(b, target, at);
-    if (status) {
-        why = stop_reason::message;
-        goto leave;
-    }
-    if (dpc == 0) {
-        why = stop_reason::ended;
-        goto leave;
-    }
-    const uint64_t generation = block_generation;
-    block* found = find_block(at);
-    if (block_generation == generation && at == target) {
-        b->exit[1] = target;
-        b->chain[1] = found;
-    }
-    goto enter;
-}
-
 exit_slowly : {
-    const uint32_t next = b->exit[k];
+    // A complete run of b left by exit k for next: its fetch look-ups, then
+    // the block at next, chained for the next time.
     const uint32_t at = block_fetches(b, k, next);
     note_exit(b, next, at);
     if (status) {
@@ -207,7 +194,10 @@ exit_slowly : {
     }
     const uint64_t generation = block_generation;
     block* found = find_block(at);
-    if (block_generation == generation && at == next) b->chain[k] = found;
+    if (block_generation == generation && at == next) {
+        b->exit[k] = next;  // JR's last target; the others stay as they are
+        b->chain[k] = found;
+    }
     goto enter;
 }
 

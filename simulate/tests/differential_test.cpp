@@ -13,6 +13,15 @@
 
 namespace {
 
+comparison_input input_of(std::string image, std::string read_file, std::string answers, uint64_t limit) {
+    comparison_input input;
+    input.image = std::move(image);
+    input.read_file = std::move(read_file);
+    input.answers = std::move(answers);
+    input.limit = limit;
+    return input;
+}
+
 void expect_engines_agree(const comparison_input& input, const std::string& name) {
     run_outcome reference = run_on(engine_kind::reference, input);
     run_outcome fast = run_on(engine_kind::fast, input);
@@ -193,14 +202,8 @@ done:   JAL r0, done
 };
 
 TEST(Engines, AgreeOnSelfModifyingCodeAndControlFlow) {
-    for (const program_case& c : tricky_programs) {
-        comparison_input input;
-        input.image = assembled_image(c.source);
-        input.read_file = c.read_file;
-        input.answers = c.answers;
-        input.limit = 3'000'000;
-        expect_engines_agree(input, c.name);
-    }
+    for (const program_case& c : tricky_programs)
+        expect_engines_agree(input_of(assembled_image(c.source), c.read_file, c.answers, 3'000'000), c.name);
 }
 
 // The console writes "-d -b PC" into the words after the image: here they
@@ -229,10 +232,7 @@ code:   ADDI r6, r6, 1
         JR r63, 0
 )");
     words.resize(64);  // 256 bytes: the whole image is the step command's prefix
-    comparison_input input;
-    input.image = words_to_bytes(words);
-    input.answers = "b b b b";
-    input.limit = 10000;
+    comparison_input input = input_of(words_to_bytes(words), "", "b b b b", 10000);
     run_outcome reference = run_on(engine_kind::reference, input);
     EXPECT_EQ(first_difference(reference, run_on(engine_kind::fast, input)), "");
     EXPECT_NE(reference.memory[64], words[13]) << "the console wrote over the copied code";
@@ -252,14 +252,8 @@ TEST(Engines, AgreeOnTheBenchmarksAndTheExamples) {
         {EXAMPLE_IMAGE_DIR "/histogram.bin", file_bytes(EXAMPLE_SOURCE_DIR "/histogram.txt"), ""},
         {EXAMPLE_IMAGE_DIR "/mandelbrot.bin", "", "b"},
     };
-    for (const auto& c : cases) {
-        comparison_input input;
-        input.image = file_bytes(c.image);
-        input.read_file = c.read_file;
-        input.answers = c.answers;
-        input.limit = 10'000'000;
-        expect_engines_agree(input, c.image);
-    }
+    for (const auto& c : cases)
+        expect_engines_agree(input_of(file_bytes(c.image), c.read_file, c.answers, 10'000'000), c.image);
 }
 
 // The programs of the differential fuzz target, from a fixed seed.
