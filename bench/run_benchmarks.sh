@@ -114,17 +114,19 @@ else
 fi
 
 # Where the SIN/COS mix's host instructions go, per simulated instruction,
-# by function (its own instructions, not those of what it calls); the
-# static binary's functions are named from its symbol table.
+# by function (its own instructions and those inlined into it, not those of
+# what it calls); the static binary's functions are named from its symbol
+# table.
 echo
 echo "sincos_mix on the fast engine, host instructions per simulated instruction by function:"
 count_file profile.in 100000
 profile_total=$(total fast "$build/bench/sincos_mix.bin" profile.in)
 valgrind --tool=callgrind --callgrind-out-file=profile.out "$bin/simulate" \
     "$build/bench/sincos_mix.bin" profile.in /dev/null > /dev/null 2>&1
-nm -C "$bin/simulate" | awk '$2 ~ /^[tTwW]$/ { $2 = ""; print }' > symbols.txt
+nm -C "$bin/simulate" | awk '$2 ~ /^[tTwW]$/ { address = $1; $1 = ""; $2 = ""; sub(/^ +/, ""); print address, $0 }' \
+    > symbols.txt
 callgrind_annotate profile.out 2>/dev/null | awk -v total="$profile_total" '
-    FILENAME == "symbols.txt" { address = "0x" $1; $1 = ""; name[address] = substr($0, 3); next }
+    FILENAME == "symbols.txt" { address = "0x" $1; sub(/^[^ ]+ /, ""); name[address] = $0; next }
     /\?\?\?:0x/ && shown < 8 {
         gsub(/,/, "", $1); match($0, /0x[0-9a-f]+/); address = substr($0, RSTART, RLENGTH)
         printf "  %8.1f  %s\n", $1 / total, (address in name) ? name[address] : address; shown++
