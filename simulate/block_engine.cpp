@@ -115,6 +115,8 @@ single_step:
     step_instruction();
     first = false;
     if constexpr (checked) --limit;
+after_instruction:
+    // What the machine itself stops for after an instruction.
     if (status) {
         why = stop_reason::message;
         goto leave;
@@ -184,21 +186,15 @@ exit_slowly : {
     // the block at next, chained for the next time.
     const uint32_t at = block_fetches(b, k, next);
     note_exit(b, next, at);
-    if (status) {
-        why = stop_reason::message;
-        goto leave;
+    if (!status && dpc != 0) {
+        const uint64_t generation = block_generation;
+        block* found = find_block(at);
+        if (block_generation == generation && at == next) {
+            b->exit[k] = next;  // JR's last target; the others stay as they are
+            b->chain[k] = found;
+        }
     }
-    if (dpc == 0) {
-        why = stop_reason::ended;
-        goto leave;
-    }
-    const uint64_t generation = block_generation;
-    block* found = find_block(at);
-    if (block_generation == generation && at == next) {
-        b->exit[k] = next;  // JR's last target; the others stay as they are
-        b->chain[k] = found;
-    }
-    goto enter;
+    goto after_instruction;
 }
 
 left_after_store : {
@@ -209,11 +205,7 @@ left_after_store : {
     pc = static_cast<int32_t>(partial_run(b, n));
     dpc = 1;
     inst = word_of(o);
-    if (status) {
-        why = stop_reason::message;
-        goto leave;
-    }
-    goto enter;
+    goto after_instruction;
 }
 
 dead:
