@@ -32,6 +32,8 @@ template <bool checked>
 stop_reason run_blocks_with(uint64_t& limit) {
     static engine_labels labels;
     if (!labels.close) {
+        // Every opcode but CALC has a label of its name (CALC words get their
+        // function code's), every function code one of its number.
 #define FORM_calc(code, name)
 #define FORM_immediate(code, name) labels.opcode[code] = &&op_##name;
 #define FORM_memory FORM_immediate
@@ -42,6 +44,13 @@ stop_reason run_blocks_with(uint64_t& limit) {
 #define OPCODE(code, mnemonic, name, form) FORM_##form(code, name)
 #include "isa/opcodes.def"
 #undef OPCODE
+#undef FORM_calc
+#undef FORM_immediate
+#undef FORM_memory
+#undef FORM_constant_branch
+#undef FORM_register_branch
+#undef FORM_jump_link
+#undef FORM_jump_register
         for (const void*& code : labels.function) code = &&fn_undefined;
 #define FUNCTION(code, mnemonic, name, form) labels.function[code] = &&fn_##code;
 #include "isa/functions.def"

@@ -25,8 +25,7 @@ constexpr uint32_t hidden_one = 0x800000;
 
 constexpr float_fields float_unpack(uint32_t word) {
     uint32_t fraction = word & 0x7FFFFF;
-    return {word >> 31, word >> 23 & 0xFF,
-            (word & 0x7F800000) != 0 ? fraction | hidden_one : fraction};
+    return {word >> 31, word >> 23 & 0xFF, (word & 0x7F800000) != 0 ? fraction | hidden_one : fraction};
 }
 
 // The result word for working exponent E and working significand W < 2^25.
