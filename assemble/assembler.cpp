@@ -4,10 +4,11 @@
 #include <map>
 #include <optional>
 
-#include "assemble/decimal_to_float_word.h"
 #include "assemble/operand_text.h"
 #include "assemble/source_line.h"
+#include "isa/float_decimal.h"
 #include "isa/instruction_set.h"
+#include "isa/symbol_map.h"
 
 namespace {
 

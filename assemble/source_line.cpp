@@ -1,10 +1,10 @@
 #include "assemble/source_line.h"
 
+#include "isa/symbol_map.h"
+
 namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
@@ -56,13 +56,6 @@ std::vector<std::string_view> split_operands(std::string_view text) {
 }
 
 }  // namespace
-
-bool is_identifier(std::string_view text) {
-    if (text.empty() || !is_letter(text.front())) return false;
-    for (char c : text)
-        if (!is_letter(c) && !is_digit(c)) return false;
-    return true;
-}
 
 source_line split_line(std::string_view line) {
     source_line result;

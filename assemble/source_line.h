@@ -15,6 +15,3 @@ struct source_line {
 // Comments run from ';' or '#' to the end of the line, except inside a
 // double-quoted string (where \" and \\ stand for themselves).
 source_line split_line(std::string_view line);
-
-// Letters, digits and '_', not starting with a digit.
-bool is_identifier(std::string_view text);
