@@ -1,5 +1,5 @@
-// assemble SOURCE -o IMAGE [-l LISTING] [--map MAP | --no-map] [-I DIR] [--no-prefix]
-//          [--listing-command CMD]
+// assemble SOURCE -o IMAGE [-l LISTING] [--map MAP | --no-map] [-I DIR] [--depfile FILE]
+//          [--no-prefix] [--listing-command CMD]
 #include <getopt.h>
 #include <sys/stat.h>
 
@@ -22,8 +22,8 @@
 namespace {
 
 const char usage[] =
-    "usage: assemble SOURCE -o IMAGE [-l LISTING] [--map MAP | --no-map] [-I DIR] [--no-prefix]\n"
-    "                [--listing-command CMD]\n";
+    "usage: assemble SOURCE -o IMAGE [-l LISTING] [--map MAP | --no-map] [-I DIR] [--depfile FILE]\n"
+    "                [--no-prefix] [--listing-command CMD]\n";
 
 const char help[] =
     "Assembles SOURCE into the program image IMAGE, with its symbol map beside it\n"
@@ -36,6 +36,7 @@ const char help[] =
     "                            or a pipe either)\n"
     "  -I, --include-dir DIR     look for .include files in DIR too, after the folder of\n"
     "                            the including file\n"
+    "      --depfile FILE        write the files that IMAGE depends on, as a make rule\n"
     "      --no-prefix           write the words alone, without the step-command block\n"
     "      --listing-command CMD make the step command CMD, followed by the console's\n"
     "                            -d -b PC\n"
@@ -55,6 +56,7 @@ struct options {
     std::string source;
     std::string image;
     std::string listing;
+    std::string depfile;
     std::optional<std::string> map;  // nullopt: beside the image
     bool write_map = true;
     std::vector<std::string> include_directories;
@@ -63,13 +65,14 @@ struct options {
 };
 
 options parse_arguments(int argc, char** argv) {
-    enum { no_prefix = 256, listing_command, map, no_map };
+    enum { no_prefix = 256, listing_command, map, no_map, depfile };
     const option long_options[] = {
         {"output", required_argument, nullptr, 'o'},
         {"listing", required_argument, nullptr, 'l'},
         {"include-dir", required_argument, nullptr, 'I'},
         {"map", required_argument, nullptr, map},
         {"no-map", no_argument, nullptr, no_map},
+        {"depfile", required_argument, nullptr, depfile},
         {"no-prefix", no_argument, nullptr, no_prefix},
         {"listing-command", required_argument, nullptr, listing_command},
         {"help", no_argument, nullptr, 'h'},
@@ -84,6 +87,7 @@ options parse_arguments(int argc, char** argv) {
             case 'I': o.include_directories.emplace_back(optarg); break;
             case map: o.map = optarg; break;
             case no_map: o.write_map = false; break;
+            case depfile: o.depfile = optarg; break;
             case no_prefix: o.with_prefix = false; break;
             case listing_command: o.listing_command = optarg; break;
             case 'h': std::cout << usage << '\n' << help, std::exit(0);
@@ -106,9 +110,10 @@ options parse_arguments(int argc, char** argv) {
     return o;
 }
 
-// The files of one run: the image, and the map and the listing when written.
+// The files of one run: the image, and the map, the listing and the
+// dependencies when written.
 struct output {
-    std::string role;  // "image", "symbol map", "listing"
+    std::string role;  // "image", "symbol map", "listing", "dependency file"
     std::unique_ptr<image_file> file;
     std::string bytes;
 };
@@ -128,6 +133,19 @@ void refuse_doubles(const std::vector<output>& outputs) {
         }
 }
 
+// "IMAGE: SOURCE INCLUDED...", as make and CMake's DEPFILE read it.
+std::string make_rule(const std::string& image, const std::string& source,
+                      const std::vector<std::string>& included) {
+    auto escaped = [](const std::string& name) {
+        std::string text;
+        for (char c : name) text += c == ' ' ? "\\ " : c == '$' ? "$$" : c == '#' ? "\\#" : std::string(1, c);
+        return text;
+    };
+    std::string rule = escaped(image) + ": " + escaped(source);
+    for (const auto& name : included) rule += " " + escaped(name);
+    return rule + "\n";
+}
+
 // The outputs are prepared before the source is read, so that a name they
 // cannot take is reported at once; a failure on the way removes what was
 // prepared, and leaves every earlier file as it was.
@@ -142,6 +160,8 @@ int assemble_file(const options& o) {
             {"symbol map", std::make_unique<image_file>(o.map.value_or(map_path(o.image)), inputs), ""});
     if (!o.listing.empty())
         outputs.push_back({"listing", std::make_unique<image_file>(o.listing, inputs), ""});
+    if (!o.depfile.empty())
+        outputs.push_back({"dependency file", std::make_unique<image_file>(o.depfile, inputs), ""});
     refuse_doubles(outputs);
 
     assembly_options settings;
@@ -165,6 +185,7 @@ int assemble_file(const options& o) {
     for (auto& out : outputs) {
         if (out.role == "symbol map") out.bytes = symbol_map_text(program.map);
         if (out.role == "listing") out.bytes = std::move(program.listing);
+        if (out.role == "dependency file") out.bytes = make_rule(o.image, o.source, program.included);
         out.file->append(out.bytes.data(), out.bytes.size());
     }
     // The image last: a map or listing that cannot be put in place leaves

@@ -10,8 +10,8 @@
 namespace {
 
 const std::string usage =
-    "usage: assemble SOURCE -o IMAGE [-l LISTING] [--map MAP | --no-map] [-I DIR] [--no-prefix]\n"
-    "                [--listing-command CMD]\n";
+    "usage: assemble SOURCE -o IMAGE [-l LISTING] [--map MAP | --no-map] [-I DIR] [--depfile FILE]\n"
+    "                [--no-prefix] [--listing-command CMD]\n";
 
 class AssembleProgram : public ::testing::Test {
 protected:
@@ -97,6 +97,20 @@ TEST_F(AssembleProgram, IncludeFoldersAndOptionsAfterTheSource) {
     r = run({"--include-dir=lib", "--output=prog.bin", "--no-map", "--no-prefix", "--", "prog.s"});
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(dir.read("prog.bin"), words_to_bytes({7}));
+}
+
+// The make rule of --depfile names every file that went into the image.
+TEST_F(AssembleProgram, DependencyFile) {
+    std::filesystem::create_directory(dir / "my lib");
+    dir.write("my lib/inner.s", ".word 2\n");
+    dir.write("outer.s", ".include \"my lib/inner.s\"\n");
+    dir.write("prog.s", ".include \"outer.s\"\n.word 1\n");
+    program_result r = run({"prog.s", "-o", "out/../prog.bin", "--depfile", "prog.d"});
+    EXPECT_EQ(r.status, 1);  // no folder "out": nothing is written
+    EXPECT_FALSE(dir.exists("prog.d"));
+    r = run({"prog.s", "-o", "prog.bin", "--depfile", "prog.d"});
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(dir.read("prog.d"), "prog.bin: prog.s outer.s my\\ lib/inner.s\n");
 }
 
 TEST_F(AssembleProgram, Help) {
