@@ -26,13 +26,18 @@ assembler::assembler(std::string_view source, const assembly_options& options)
                                                : options.source_identity});
     reading_.push_back(0);
     read_text(0, source, -1);
-    if (!too_long_) second_pass();
+    if (!too_long_ && !stopped_) second_pass();
 }
 
 assembly assembler::result() && {
     std::stable_sort(errors_.begin(), errors_.end(),
                      [](const auto& a, const auto& b) { return a.line < b.line; });
     for (const auto& e : errors_) out_.errors.push_back(full_error(e));
+    if (stopped_) {
+        out_.errors.push_back(full_error(*stopped_));
+        out_.errors.back().message =
+            "more than " + std::to_string(most_errors) + " errors: the assembly stops here";
+    }
     if (!out_.errors.empty()) {
         out_.words.clear();
         out_.listing.clear();
@@ -47,7 +52,16 @@ int assembler::column_of(int line, std::string_view part) const {
 }
 
 void assembler::error(int line, std::string_view at, std::string message) {
-    errors_.push_back({line, column_of(line, at), std::move(message)});
+    record({line, column_of(line, at), std::move(message)});
+}
+
+void assembler::record(error_record e) {
+    if (stopped_) return;
+    if (errors_.size() == most_errors) {
+        stopped_ = std::move(e);
+        return;
+    }
+    errors_.push_back(std::move(e));
 }
 
 assembly_error assembler::full_error(const error_record& e) const {
@@ -81,7 +95,7 @@ bool assembler::in_range(int line, std::string_view at, int64_t v, int64_t low, 
 
 void assembler::error_at(int line, std::string_view text, const evaluation& failed) {
     if (!failed.error.empty())
-        errors_.push_back({line, column_of(line, text) + static_cast<int>(failed.offset), failed.error});
+        record({line, column_of(line, text) + static_cast<int>(failed.offset), failed.error});
 }
 
 assembly assemble(std::string_view source, const assembly_options& options) {

@@ -51,7 +51,7 @@ std::vector<std::string> operand_names(const pseudo_instruction& pseudo) {
 
 void assembler::read_text(int file, std::string_view text, int context) {
     int number = 0;
-    for (size_t start = 0; start <= text.size();) {
+    for (size_t start = 0; start <= text.size() && !stopped_;) {
         size_t end = std::min(text.find('\n', start), text.size());
         if (end == text.size() && start == end && number > 0) break;  // no line after the last newline
         std::string_view line = text.substr(start, end - start);
@@ -71,6 +71,7 @@ void assembler::close_definition() {
 }
 
 void assembler::read_line(int line) {
+    if (stopped_) return;
     const source_line parts = split_line(lines_[static_cast<size_t>(line)].text);
     if (defining_) return keep_in_definition(line, parts);
     if (!parts.error.empty()) return error(line, parts.error_at, parts.error);

@@ -97,13 +97,17 @@ private:
     // most lines that macros may expand to in all, a bound for macros that
     // use themselves.
     static constexpr size_t deepest_nesting = 64;
-    static constexpr size_t most_expanded_lines = size_t{1} << 21;
+    static constexpr size_t most_expanded_lines = size_t{1} << 20;
+    // Errors reported, at most: after as many the rest is more of the same
+    // (a macro that goes wrong in every use), and the assembly stops.
+    static constexpr size_t most_errors = 1000;
 
     // ---- Errors and places (assembler.cpp)
 
     // 1-based column of a part of the line, 0 if the part is not in it.
     int column_of(int line, std::string_view part) const;
     void error(int line, std::string_view at, std::string message);
+    void record(error_record e);
     // The error of an expression `text` that failed, unless it was reported
     // where it arose.
     void error_at(int line, std::string_view text, const evaluation& failed);
@@ -206,6 +210,7 @@ private:
     int prefix_line_ = -1;
     std::vector<uint32_t> load_words_;  // of the LI whose parts are being placed
     std::vector<error_record> errors_;
+    std::optional<error_record> stopped_;  // where the assembly stopped, after most_errors
     assembly out_;
 };
 

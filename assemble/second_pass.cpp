@@ -9,6 +9,7 @@ void assembler::second_pass() {
         if (symbols_[i].state == symbol::pending) evaluate_constant(i, true);
     out_.words.reserve(address_);
     for (const statement& s : statements_) {
+        if (stopped_) return;
         if (s.kind == piece::fill) {
             uint32_t word = s.operands.empty() ? 0 : data_value(s, s.operands[0], ".space value");
             out_.words.resize(out_.words.size() + s.count, word);
@@ -121,6 +122,7 @@ void assembler::make_map() {
     for (const symbol& s : symbols_)
         if (s.state == symbol::done) out_.map.symbols.push_back({s.name, s.value, s.kind});
     for (const statement& s : statements_) {
+        if (stopped_) return;
         if (!s.data) continue;
         const uint32_t words = s.kind == piece::fill ? s.count : 1;
         auto& ranges = out_.map.ranges;

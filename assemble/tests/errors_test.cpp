@@ -160,6 +160,18 @@ TEST(AssemblyErrors, TooLongOnceAndTheWholeMemoryWithoutPrefix) {
     EXPECT_EQ(too_long.errors[0].message, "program exceeds the memory: more than 1048576 words");
 }
 
+// Past a thousand errors the assembly stops, and says where.
+TEST(AssemblyErrors, StopsAfterAThousand) {
+    std::string source;
+    for (int i = 0; i < 3000; ++i) source += "FOO\n";
+    const assembly a = assemble(source);
+    ASSERT_EQ(a.errors.size(), 1001u);
+    EXPECT_EQ(a.errors[999].line, 1000);
+    EXPECT_EQ(a.errors[1000].line, 1001);
+    EXPECT_EQ(a.errors[1000].message, "more than 1000 errors: the assembly stops here");
+    EXPECT_EQ(assemble(".macro m\nFOO\nm\nm\n.endm\nm\n").errors.size(), 1001u);
+}
+
 TEST(AssemblyErrors, ShownWithTheLineAndACaret) {
     assembly_options options;
     options.source_name = "prog.s";

@@ -87,7 +87,7 @@ TEST(Macros, Errors) {
          ".macro m4\nm3\nm3\nm3\nm3\nm3\nm3\nm3\nm3\n.endm\n.macro m5\nm4\nm4\nm4\nm4\nm4\nm4\nm4\nm4\n.endm\n"
          ".macro m6\nm5\nm5\nm5\nm5\nm5\nm5\nm5\nm5\n.endm\n.macro m7\nm6\nm6\nm6\nm6\nm6\nm6\nm6\nm6\n.endm\n"
          "m7\nm7\nm7\nm7\nm7\nm7\nm7\nm7\nm7\n",
-         10, 1, "macros expand to more than 2097152 lines"},
+         31, 1, "macros expand to more than 1048576 lines"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source);
