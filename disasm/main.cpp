@@ -1,6 +1,5 @@
 // disasm IMAGE [-d] [-b PC] [-n LINES] [-s] [--map MAP | --no-map] [--no-prefix]
 #include <getopt.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <charconv>
@@ -125,15 +124,10 @@ std::string read_image(const std::string& path) {
 // is left out, with a warning, when it is not.
 std::optional<symbol_map> read_map(const options& o, const std::string& image) {
     if (!o.read_map) return std::nullopt;
-    const std::string path = o.map.value_or(map_path(o.image));
-    struct stat status;
-    if (!o.map && stat(path.c_str(), &status) != 0) return std::nullopt;
-    map_reading reading = read_symbol_map_file(path);
-    if (reading.error.empty() && !describes(reading.map, image))
-        reading.error = path + " is the map of another image than " + o.image;
-    if (reading.error.empty()) return std::move(reading.map);
-    if (o.map) fail(reading.error);
-    std::fprintf(stderr, "disasm: %s; listing without it\n", reading.error.c_str());
+    image_map found = map_of_image(o.image, image, o.map);
+    if (found.error.empty()) return std::move(found.map);
+    if (o.map) fail(found.error);
+    std::fprintf(stderr, "disasm: %s; listing without it\n", found.error.c_str());
     return std::nullopt;
 }
 

@@ -1,6 +1,8 @@
 // The symbol map's text, both ways, its lookups and the image stamp.
 #include "isa/symbol_map.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -207,4 +209,16 @@ map_reading read_symbol_map_file(const std::string& path) {
     if (!reading.error.empty())
         reading.error = path + ":" + std::to_string(wrong_line) + ": " + reading.error;
     return reading;
+}
+
+image_map map_of_image(const std::string& image, std::string_view image_bytes,
+                       const std::optional<std::string>& named) {
+    const std::string path = named.value_or(map_path(image));
+    struct stat status;
+    if (!named && stat(path.c_str(), &status) != 0) return {};
+    map_reading reading = read_symbol_map_file(path);
+    if (!reading.error.empty()) return {std::nullopt, reading.error};
+    if (!describes(reading.map, image_bytes))
+        return {std::nullopt, path + " is the map of another image than " + image};
+    return {std::move(reading.map), ""};
 }

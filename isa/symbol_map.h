@@ -87,6 +87,18 @@ std::string map_path(const std::string& image);
 // why" or "FILE:N: what is wrong".
 map_reading read_symbol_map_file(const std::string& path);
 
+// The map of an image, as a program that lists or runs the image finds it:
+// the file `named` (a --map option), or else IMAGE.map beside the image,
+// if there is one. `map` is empty when there is no map to read, or when the
+// one there cannot be used, and `error` says why: it cannot be read, a line
+// is wrong, or it names another image than `image_bytes`.
+struct image_map {
+    std::optional<symbol_map> map;
+    std::string error;
+};
+image_map map_of_image(const std::string& image, std::string_view image_bytes,
+                       const std::optional<std::string>& named = std::nullopt);
+
 // Letters, digits and '_', not starting with a digit.
 bool is_identifier(std::string_view text);
 // A name as the assembler takes it for a label or a constant: an identifier

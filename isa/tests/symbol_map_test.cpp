@@ -125,6 +125,34 @@ TEST(SymbolMap, FilesNameThemselvesInErrors) {
     EXPECT_EQ(map_path("dir/prog.bin"), "dir/prog.bin.map");
 }
 
+// A program that lists or runs an image finds its map the same way.
+TEST(SymbolMap, TheMapOfAnImage) {
+    temp_dir dir;
+    const std::string image = (dir / "prog.bin").string();
+    symbol_map map;
+    map.image = stamp_of("words");
+    map.symbols = {{"start", 0, symbol_kind::code}};
+    dir.write("prog.bin.map", symbol_map_text(map));
+    dir.write("named.map", "symbol other 1 code\n");
+
+    image_map found = map_of_image(image, "words");
+    EXPECT_EQ(found.error, "");
+    ASSERT_TRUE(found.map);
+    EXPECT_EQ(found.map->symbols.size(), 1u);
+    found = map_of_image(image, "other words");
+    EXPECT_FALSE(found.map);
+    EXPECT_EQ(found.error, image + ".map is the map of another image than " + image);
+    found = map_of_image(image, "anything", (dir / "named.map").string());
+    ASSERT_TRUE(found.map);
+    EXPECT_EQ(found.map->symbols[0].name, "other");
+    found = map_of_image((dir / "none.bin").string(), "words");
+    EXPECT_FALSE(found.map);
+    EXPECT_EQ(found.error, "");
+    found = map_of_image(image, "words", (dir / "none.map").string());
+    EXPECT_FALSE(found.map);
+    EXPECT_EQ(found.error, "cannot read " + (dir / "none.map").string() + ": No such file or directory");
+}
+
 TEST(SymbolMap, Names) {
     for (const char* name : {"a", "_", "loop_2", "R", "r", "rx", "r5x", "Z9"})
         EXPECT_TRUE(is_symbol_name(name)) << name;
