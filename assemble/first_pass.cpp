@@ -74,8 +74,12 @@ void assembler::read_line(int line) {
     if (stopped_) return;
     const source_line parts = split_line(lines_[static_cast<size_t>(line)].text);
     if (defining_) return keep_in_definition(line, parts);
-    if (!parts.error.empty()) return error(line, parts.error_at, parts.error);
     for (std::string_view name : parts.labels) define_label(line, name);
+    if (!parts.error.empty()) {
+        error(line, parts.error_at, parts.error);
+        if (!parts.mnemonic.empty() && parts.mnemonic.front() != '.') place_stand_in(line, parts.mnemonic);
+        return;
+    }
     if (!parts.assigned.empty()) return define_constant(line, parts.assigned, parts.operands[0]);
     if (parts.mnemonic.empty()) return;
     if (parts.mnemonic.front() == '.') return directive(line, parts);
@@ -85,7 +89,10 @@ void assembler::read_line(int line) {
     if (auto m = macros_.find(std::string(parts.mnemonic)); m != macros_.end())
         return expand(line, parts, m->second);
     error(line, parts.mnemonic, "unknown mnemonic " + quoted(parts.mnemonic));
+    place_stand_in(line, parts.mnemonic);
 }
+
+void assembler::place_stand_in(int line, std::string_view at) { place(at_line(line, piece::encoded, at)); }
 
 void assembler::place(statement s) {
     const uint32_t words = s.kind == piece::fill ? s.count : 1;
@@ -115,9 +122,10 @@ statement assembler::at_line(int line, piece kind, std::string_view at) const {
 }
 
 void assembler::instruction(int line, const source_line& parts, const instruction_form& form) {
-    if (parts.operands.size() != operand_list(form.layout).size())
-        return error(line, parts.mnemonic,
-                     count_message(form.mnemonic, operand_names(form), parts.operands.size()));
+    if (parts.operands.size() != operand_list(form.layout).size()) {
+        error(line, parts.mnemonic, count_message(form.mnemonic, operand_names(form), parts.operands.size()));
+        return place_stand_in(line, parts.mnemonic);
+    }
     statement s = at_line(line, piece::instruction, parts.mnemonic);
     s.form = &form;
     s.operands = parts.operands;
@@ -127,8 +135,10 @@ void assembler::instruction(int line, const source_line& parts, const instructio
 void assembler::pseudo_instruction_line(int line, const source_line& parts,
                                         const pseudo_instruction& pseudo) {
     const std::vector<std::string> names = operand_names(pseudo);
-    if (parts.operands.size() != names.size())
-        return error(line, parts.mnemonic, count_message(pseudo.mnemonic, names, parts.operands.size()));
+    if (parts.operands.size() != names.size()) {
+        error(line, parts.mnemonic, count_message(pseudo.mnemonic, names, parts.operands.size()));
+        return place_stand_in(line, parts.mnemonic);
+    }
     if (pseudo.expansion.empty()) return load_immediate_line(line, parts, pseudo.mnemonic == "FLI");
     // The expansion's operands: the pseudo-instruction's own where the
     // expansion names them, else the expansion's text.

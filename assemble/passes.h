@@ -131,6 +131,9 @@ private:
     // take its kind. A program too long for the memory is reported once.
     void place(statement s);
     statement at_line(int line, piece kind, std::string_view at) const;
+    // A word for an instruction that could not be read, so that what follows
+    // keeps its address and no error follows from a shifted label.
+    void place_stand_in(int line, std::string_view at);
     void instruction(int line, const source_line& parts, const instruction_form& form);
     void pseudo_instruction_line(int line, const source_line& parts, const pseudo_instruction& pseudo);
     void load_immediate_line(int line, const source_line& parts, bool float_value);

@@ -136,6 +136,17 @@ TEST(AssemblyErrors, EachUseOnceAndNoErrorsFollowingFromAnother) {
     EXPECT_EQ(a.errors[2].column, 20);
 }
 
+// A line that cannot be read defines its labels, and an instruction that
+// cannot be read still takes its word: no error follows from either.
+TEST(AssemblyErrors, NoErrorsFollowFromAWrongLine) {
+    const assembly a = assemble(
+        "first: ADD r1, , r2\nsecond: FOO r1\nthird: MOV r1\n"
+        ".space third - first - 2\n"  // -2 without the words
+        "B first\nB second\nB third\n");
+    ASSERT_EQ(a.errors.size(), 3u);
+    EXPECT_EQ(a.errors[2].line, 3);
+}
+
 // A program too long for the memory gives one error, however long it is;
 // without the prefix block the whole memory is the program's.
 TEST(AssemblyErrors, TooLongOnceAndTheWholeMemoryWithoutPrefix) {
