@@ -6,7 +6,7 @@
 
 #include "assemble/passes.h"
 
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string in_quotes(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 std::string lower_case(std::string_view text) {
     std::string result(text);

@@ -1,14 +1,10 @@
 // The directives: data, fills, constants, includes, macro definitions and
 // the step-command prefix.
+#include <filesystem>
+
 #include "assemble/operand_text.h"
 #include "assemble/passes.h"
 #include "isa/float_decimal.h"
-
-namespace {
-
-std::string folder_of(const std::string& path) { return path.substr(0, path.rfind('/') + 1); }
-
-}  // namespace
 
 void assembler::directive(int line, const source_line& parts) {
     using handler = void (assembler::*)(int, const source_line&);
@@ -22,7 +18,7 @@ void assembler::directive(int line, const source_line& parts) {
     };
     auto it = directives.find(lower_case(parts.mnemonic));
     if (it == directives.end())
-        return error(line, parts.mnemonic, "unknown directive " + quoted(parts.mnemonic));
+        return error(line, parts.mnemonic, "unknown directive " + in_quotes(parts.mnemonic));
     (this->*it->second)(line, parts);
 }
 
@@ -127,24 +123,23 @@ void assembler::include_directive(int line, const source_line& parts) {
     if (!name) return error(line, text, "expected a double-quoted string, got " + std::string(text));
     if (reading_.size() + expansion_depth_ >= deepest_nesting)
         return error(line, text, "macros and includes nested deeper than " + std::to_string(deepest_nesting));
-    std::vector<std::string> candidates;
-    if (name->empty() || name->front() != '/') {
-        candidates.push_back(
-            folder_of(files_[static_cast<size_t>(lines_[static_cast<size_t>(line)].file)].name) + *name);
+    // Beside the including file, then in each include folder; an absolute
+    // name is itself wherever it is looked for.
+    namespace fs = std::filesystem;
+    const fs::path including = files_[static_cast<size_t>(lines_[static_cast<size_t>(line)].file)].name;
+    std::vector<std::string> candidates = {(including.parent_path() / *name).string()};
+    if (fs::path(*name).is_relative())
         for (const auto& folder : options_.include_directories)
-            candidates.push_back(folder + (folder.empty() || folder.back() == '/' ? "" : "/") + *name);
-    } else {
-        candidates.push_back(*name);
-    }
+            candidates.push_back((fs::path(folder) / *name).string());
     for (const auto& path : candidates) {
         included_text found = options_.read_include(path);
         if (!found.exists) continue;
         if (!found.error.empty())
-            return error(line, text, "cannot include " + quoted(*name) + ": " + found.error);
+            return error(line, text, "cannot include " + in_quotes(*name) + ": " + found.error);
         if (found.identity.empty()) found.identity = path;
         return read_included(line, text, path, std::move(found));
     }
-    error(line, text, "cannot include " + quoted(*name) + ": No such file or directory");
+    error(line, text, "cannot include " + in_quotes(*name) + ": No such file or directory");
 }
 
 void assembler::read_included(int line, std::string_view at, const std::string& path, included_text found) {
@@ -174,9 +169,9 @@ void assembler::macro_directive(int line, const source_line& parts) {
     std::string problem = read_macro_header(
         std::string_view(first.data(), static_cast<size_t>(last.data() + last.size() - first.data())), m);
     if (problem.empty() && (find_form(m.name) || find_pseudo_instruction(m.name)))
-        problem = "macro " + quoted(m.name) + " is named like an instruction";
+        problem = "macro " + in_quotes(m.name) + " is named like an instruction";
     if (problem.empty() && macros_.count(m.name))
-        problem = "macro " + quoted(m.name) + " is defined twice (first " +
+        problem = "macro " + in_quotes(m.name) + " is defined twice (first " +
                   where(macros_.at(m.name).defined_at, line) + ")";
     if (!problem.empty()) error(line, first, problem);
     // Its body is read to its .endm either way, so that it is not assembled;

@@ -5,14 +5,10 @@
 #include <optional>
 
 #include "assemble/operand_text.h"
+#include "assemble/source_line.h"
 #include "isa/symbol_map.h"
 
 namespace {
-
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-bool is_word_character(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
 
 // A value on the way: nullopt while a name has no value yet.
 using partial = std::optional<int64_t>;
@@ -114,11 +110,11 @@ private:
             if (length == 0) return fail("malformed character literal", start);
             value = *parse_character(text_.substr(at_, length));
             at_ += length;
-        } else if (c == '.' && (at_ + 1 == text_.size() || !is_word_character(text_[at_ + 1]))) {
+        } else if (c == '.' && (at_ + 1 == text_.size() || !is_name_character(text_[at_ + 1]))) {
             ++at_;
             value = dot_;
-        } else if (is_word_character(c)) {
-            while (at_ < text_.size() && is_word_character(text_[at_])) ++at_;
+        } else if (is_name_character(c)) {
+            while (at_ < text_.size() && is_name_character(text_[at_])) ++at_;
             value = word(text_.substr(start, at_ - start), start);
         } else {
             return fail(unexpected(), at_);

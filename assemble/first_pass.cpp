@@ -88,7 +88,7 @@ void assembler::read_line(int line) {
         return pseudo_instruction_line(line, parts, *pseudo);
     if (auto m = macros_.find(std::string(parts.mnemonic)); m != macros_.end())
         return expand(line, parts, m->second);
-    error(line, parts.mnemonic, "unknown mnemonic " + quoted(parts.mnemonic));
+    error(line, parts.mnemonic, "unknown mnemonic " + in_quotes(parts.mnemonic));
     place_stand_in(line, parts.mnemonic);
 }
 
@@ -195,7 +195,7 @@ void assembler::expand(int line, const source_line& parts, const macro& m) {
     if (parts.operands.size() != m.parameters.size())
         return error(
             line, parts.mnemonic,
-            count_message("macro " + quoted(m.name), m.parameters, parts.operands.size(), "argument"));
+            count_message("macro " + in_quotes(m.name), m.parameters, parts.operands.size(), "argument"));
     if (reading_.size() + expansion_depth_ >= deepest_nesting)
         return error(line, parts.mnemonic,
                      "macros and includes nested deeper than " + std::to_string(deepest_nesting));
@@ -209,7 +209,7 @@ void assembler::expand(int line, const source_line& parts, const macro& m) {
     }
     expanded_lines_ += m.body.size();
     const unsigned expansion = ++expansions_;
-    contexts_.push_back({"in macro " + quoted(m.name) + " used at " + place_of(line),
+    contexts_.push_back({"in macro " + in_quotes(m.name) + " used at " + place_of(line),
                          lines_[static_cast<size_t>(line)].context, true});
     const int context = static_cast<int>(contexts_.size() - 1);
     ++expansion_depth_;

@@ -2,15 +2,12 @@
 
 #include <algorithm>
 
+#include "assemble/source_line.h"
 #include "isa/symbol_map.h"
 
 namespace {
 
-bool is_separator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == ','; }
-
-bool is_word_character(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
+bool is_separator(char c) { return is_blank(c) || c == ','; }
 
 }  // namespace
 
@@ -49,7 +46,7 @@ std::string substitute(std::string_view line, const macro& m, const std::vector<
             continue;
         }
         size_t end = i + 1;
-        while (end < line.size() && is_word_character(line[end])) ++end;
+        while (end < line.size() && is_name_character(line[end])) ++end;
         auto named = std::find(m.parameters.begin(), m.parameters.end(), line.substr(i + 1, end - i - 1));
         if (named == m.parameters.end()) {
             result += line[i];

@@ -218,6 +218,6 @@ private:
 };
 
 // Texts of messages, shared by the passes.
-std::string quoted(std::string_view text);
+std::string in_quotes(std::string_view text);
 std::string lower_case(std::string_view text);
 std::string plural(size_t n, const char* word);

@@ -80,7 +80,7 @@ uint32_t assembler::field(const statement& s, operand kind, std::string_view tex
             // The base is the parenthesized register that ends the operand.
             size_t open = text.empty() || text.back() != ')' ? std::string_view::npos : text.rfind('(');
             if (open == std::string_view::npos) {
-                error(line, text, "expected imm(rs), got " + quoted(text));
+                error(line, text, "expected imm(rs), got " + in_quotes(text));
                 return 0;
             }
             std::string_view offset = trimmed(text.substr(0, open));
@@ -102,7 +102,7 @@ unsigned assembler::reg(int line, std::string_view text) {
     text = trimmed(text);
     auto r = parse_register(text);
     if (!r) {
-        error(line, text, "expected a register (r0 to r63), got " + quoted(text));
+        error(line, text, "expected a register (r0 to r63), got " + in_quotes(text));
         return 0;
     }
     if (*r > 63) {

@@ -7,8 +7,6 @@
 
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
 // The length of the string or character literal at text[0], up to its
 // closing quote: 0 for a string left open, 1 for a quote that opens no
 // character literal.
@@ -69,14 +67,15 @@ std::vector<std::string_view> split_operands(std::string_view text) {
 
 // The length of the identifier that opens text, 0 if none does.
 size_t identifier_length(std::string_view text) {
-    size_t end = 0;
-    while (end < text.size() && is_identifier(text.substr(0, 1)) &&
-           (is_identifier(text.substr(end, 1)) || (text[end] >= '0' && text[end] <= '9')))
-        ++end;
+    if (!is_identifier(text.substr(0, 1))) return 0;
+    size_t end = 1;
+    while (end < text.size() && is_name_character(text[end])) ++end;
     return end;
 }
 
 }  // namespace
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);

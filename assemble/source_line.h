@@ -24,3 +24,6 @@ source_line split_line(std::string_view line);
 
 // The line without blanks at either end.
 std::string_view trimmed(std::string_view text);
+
+// A blank between the parts of a line: space, tab or carriage return.
+bool is_blank(char c);

@@ -5,13 +5,13 @@
 symbol* assembler::new_symbol(int line, std::string_view name, bool constant) {
     const char* what = constant ? "constant" : "label";
     if (!is_symbol_name(name)) {
-        error(line, name, std::string(what) + " " + quoted(name) + " is a register name");
+        error(line, name, std::string(what) + " " + in_quotes(name) + " is a register name");
         return nullptr;
     }
     auto [it, fresh] = symbol_index_.try_emplace(std::string(name), symbols_.size());
     if (!fresh) {
         error(line, name,
-              std::string("duplicate ") + what + " " + quoted(name) + " (first defined " +
+              std::string("duplicate ") + what + " " + in_quotes(name) + " (first defined " +
                   where(symbols_[it->second].line, line) + ")");
         return nullptr;
     }
@@ -61,12 +61,12 @@ name_lookup assembler::lookup(bool final) {
         auto it = symbol_index_.find(std::string(name));
         if (it == symbol_index_.end()) {
             if (!final) return {name_value::unknown, 0, {}};
-            return {name_value::failed, 0, "undefined name " + quoted(name)};
+            return {name_value::failed, 0, "undefined name " + in_quotes(name)};
         }
         const size_t index = it->second;
         if (symbols_[index].state == symbol::evaluating) {
             if (!final) return {name_value::unknown, 0, {}};
-            return {name_value::failed, 0, "circular definition of " + quoted(name)};
+            return {name_value::failed, 0, "circular definition of " + in_quotes(name)};
         }
         if (symbols_[index].state == symbol::pending) evaluate_constant(index, final);
         const symbol& s = symbols_[index];

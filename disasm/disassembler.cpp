@@ -6,12 +6,6 @@
 
 namespace {
 
-std::string hex_word(uint32_t word) {
-    char text[11];
-    std::snprintf(text, sizeof text, "0x%08X", word);
-    return text;
-}
-
 std::string reg(unsigned number) { return "r" + std::to_string(number); }
 
 // An absolute address: the name of a label there, or the number.
@@ -54,6 +48,12 @@ std::string instruction_text(const instruction_form& form, uint32_t word, int64_
 }
 
 }  // namespace
+
+std::string hex_word(uint32_t word) {
+    char text[11];
+    std::snprintf(text, sizeof text, "0x%08X", word);
+    return text;
+}
 
 std::string disassemble(uint32_t word, int64_t address, const address_names* names) {
     const instruction_form* form = form_of(word);

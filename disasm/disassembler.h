@@ -18,3 +18,6 @@ using address_names = std::map<uint32_t, std::string_view>;
 // with a note in a comment. Either way, assembling the text at `address`
 // (with the labels defined) gives the word back.
 std::string disassemble(uint32_t word, int64_t address, const address_names* names = nullptr);
+
+// "0x0000ABCD": a word as .word and .space write it.
+std::string hex_word(uint32_t word);

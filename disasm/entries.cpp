@@ -11,12 +11,6 @@ namespace {
 
 constexpr uint32_t longest_text = 16;
 
-std::string hex_word(uint32_t word) {
-    char text[11];
-    std::snprintf(text, sizeof text, "0x%08X", word);
-    return text;
-}
-
 // A character as it stands in a double-quoted string, before `next`; \0
 // only where no digit follows that would make it another octal escape.
 std::string escaped(uint32_t c, uint32_t next) {

@@ -92,11 +92,13 @@ std::string read_line(const std::vector<std::string_view>& fields, symbol_map& m
 
 }  // namespace
 
+bool is_name_character(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
 bool is_identifier(std::string_view text) {
-    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
-    auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    if (text.empty() || !letter(text.front())) return false;
-    return std::all_of(text.begin(), text.end(), [&](char c) { return letter(c) || digit(c); });
+    if (text.empty() || (text.front() >= '0' && text.front() <= '9')) return false;
+    return std::all_of(text.begin(), text.end(), is_name_character);
 }
 
 bool is_symbol_name(std::string_view text) {

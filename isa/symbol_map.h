@@ -101,6 +101,8 @@ image_map map_of_image(const std::string& image, std::string_view image_bytes,
 
 // Letters, digits and '_', not starting with a digit.
 bool is_identifier(std::string_view text);
+// A character of an identifier: a letter, a digit or '_'.
+bool is_name_character(char c);
 // A name as the assembler takes it for a label or a constant: an identifier
 // not spelled like a register (r or R and digits only, such as r5 or R99).
 bool is_symbol_name(std::string_view text);

@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cstdio>
+#include <optional>
 
 #include "assemble/assembler.h"
 #include "isa/instruction_words.h"
@@ -84,6 +85,16 @@ struct stop {
     uint32_t registers[64] = {};
 };
 
+// Register r in the first register dump of the console's output, a cell
+// "r5 : 0000ABCD".
+std::optional<uint32_t> dumped(const std::string& out, unsigned r) {
+    char name[8];
+    std::snprintf(name, sizeof name, "r%-2u: ", r);
+    const size_t at = out.find(name);
+    if (at == std::string::npos) return std::nullopt;
+    return static_cast<uint32_t>(std::stoul(out.substr(at + 5, 8), nullptr, 16));
+}
+
 stop first_stop(const std::string& source) {
     temp_dir dir;
     const assembly a = assemble(source);
@@ -93,17 +104,13 @@ stop first_stop(const std::string& source) {
         run_program(program_path("simulate"), {"prog.bin", "/dev/null", "out.bin"}, "a\n", dir.path());
     EXPECT_EQ(r.status, 0);
     stop s;
-    std::smatch m;
-    EXPECT_TRUE(std::regex_search(r.out, m, std::regex("pc : (-?[0-9]+),"))) << r.out;
-    if (!m.empty()) s.pc = static_cast<uint32_t>(std::stol(m[1]));
-    const std::regex cell("r([0-9]+) *: ([0-9A-F]{8})");
-    int cells = 0;
-    for (auto it = std::sregex_iterator(r.out.begin(), r.out.end(), cell); it != std::sregex_iterator();
-         ++it) {
-        s.registers[std::stoi((*it)[1])] = static_cast<uint32_t>(std::stoul((*it)[2], nullptr, 16));
-        ++cells;
+    EXPECT_EQ(r.out.rfind("pc : ", 0), 0u) << r.out;
+    s.pc = static_cast<uint32_t>(std::stoul(r.out.substr(5)));
+    for (unsigned i = 0; i < 64; ++i) {
+        auto value = dumped(r.out, i);
+        EXPECT_TRUE(value) << "r" << i << " in " << r.out;
+        s.registers[i] = value.value_or(0);
     }
-    EXPECT_EQ(cells, 64) << r.out;
     return s;
 }
 
@@ -179,9 +186,8 @@ TEST(PseudoInstructions, HaltEndsTheRunWritingNoRegister) {
     EXPECT_EQ(r.status, 0);
     const size_t second_stop = r.out.find("pc : 1, inst : 0x8000FFFF\n");
     ASSERT_NE(second_stop, std::string::npos) << r.out;
-    const size_t registers = r.out.find("r0 :", second_stop);
-    const std::string dump = r.out.substr(registers, r.out.find("press", registers) - registers);
-    EXPECT_EQ(std::regex_search(dump, std::regex(": 0*[1-9A-F]")), false) << dump;
+    const std::string dump = r.out.substr(second_stop);
+    for (unsigned i = 0; i < 64; ++i) EXPECT_EQ(dumped(dump, i), 0u) << "r" << i;
     EXPECT_NE(r.out.find("TOTAL :                      2"), std::string::npos) << r.out;
 }
 
