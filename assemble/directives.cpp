@@ -150,6 +150,11 @@ void assembler::read_included(int line, std::string_view at, const std::string& 
                 cycle += files_[static_cast<size_t>(reading_[j])].name + " -> ";
             return error(line, at, "include cycle: " + cycle + path);
         }
+    // Each file is bounded, and so is what includes read in all: a file
+    // included over and over again.
+    if (found.text.size() > longest_source - included_bytes_)
+        return error(line, at, "includes read more than " + std::to_string(longest_source) + " bytes in all");
+    included_bytes_ += found.text.size();
     files_.push_back({path, found.identity});
     out_.included.push_back(path);
     const int file = static_cast<int>(files_.size() - 1);

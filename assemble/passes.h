@@ -202,6 +202,7 @@ private:
     size_t expansion_depth_ = 0;
     unsigned expansions_ = 0;
     size_t expanded_lines_ = 0;
+    size_t included_bytes_ = 0;
     std::map<std::string, macro> macros_;
     std::optional<macro> defining_;  // the macro whose body is being read
     std::vector<symbol> symbols_;

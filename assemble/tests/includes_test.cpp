@@ -95,6 +95,23 @@ TEST_F(Includes, MissingFilesAndCyclesAreReportedAtTheIncludingLine) {
     }
 }
 
+// What includes read is bounded in all, not just file by file.
+TEST(IncludeReader, BoundedInAll) {
+    assembly_options options;
+    options.read_include = [](const std::string&) {
+        included_text found;
+        found.exists = true;
+        found.text = "; " + std::string(longest_source / 3, 'x') + "\n";
+        return found;
+    };
+    const assembly a =
+        assemble(".include \"a.s\"\n.include \"a.s\"\n.include \"a.s\"\n.include \"a.s\"\n", options);
+    ASSERT_EQ(a.errors.size(), 2u);
+    EXPECT_EQ(a.errors[0].line, 3);
+    EXPECT_EQ(a.errors[0].message, "includes read more than 268435456 bytes in all");
+    EXPECT_EQ(a.errors[1].line, 4);
+}
+
 // Names are shared across files, and a name defined twice says where.
 TEST_F(Includes, OneNameSpaceAcrossFiles) {
     dir.write("src/defs.s", "SIZE = 4\nshared: GET r1\n");
