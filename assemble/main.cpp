@@ -52,6 +52,12 @@ const char help[] =
     std::exit(1);
 }
 
+[[noreturn]] void show_help() {
+    std::cout << usage << '\n' << help << std::flush;
+    if (!std::cout) fail("cannot write the help");
+    std::exit(0);
+}
+
 struct options {
     std::string source;
     std::string image;
@@ -90,7 +96,7 @@ options parse_arguments(int argc, char** argv) {
             case depfile: o.depfile = optarg; break;
             case no_prefix: o.with_prefix = false; break;
             case listing_command: o.listing_command = optarg; break;
-            case 'h': std::cout << usage << '\n' << help, std::exit(0);
+            case 'h': show_help();
             case ':': usage_error();
             default:
                 std::cerr << "assemble: unknown option "

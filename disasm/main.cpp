@@ -43,6 +43,12 @@ const char help[] =
     std::exit(1);
 }
 
+[[noreturn]] void show_help() {
+    std::printf("%s\n%s", usage, help);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) fail("cannot write the help");
+    std::exit(0);
+}
+
 std::optional<int64_t> decimal(const std::string& text) {
     int64_t value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -92,7 +98,7 @@ options parse_arguments(int argc, char** argv) {
             case map: o.map = optarg; break;
             case no_map: o.read_map = false; break;
             case no_prefix: o.has_prefix = false; break;
-            case 'h': std::printf("%s\n%s", usage, help), std::exit(0);
+            case 'h': show_help();
             case ':': usage_error();
             default:
                 std::fprintf(

@@ -119,6 +119,9 @@ TEST_F(AssembleProgram, Help) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out.substr(0, usage.size()), usage);
     EXPECT_NE(r.out.find("  -l, --listing LISTING"), std::string::npos);
+    r = run_program("/bin/sh", {"-c", "\"$0\" --help > /dev/full", program_path("assemble")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "assemble: cannot write the help\n");
 }
 
 // No output is written over an input, an included file among them, nor

@@ -139,6 +139,9 @@ TEST_F(DisasmProgram, Help) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.substr(0, usage.size()), usage);
     EXPECT_NE(r.out.find("--map MAP"), std::string::npos);
+    r = run_program("/bin/sh", {"-c", "\"$0\" --help > /dev/full", program_path("disasm")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "disasm: cannot write the help\n");
 }
 
 TEST_F(DisasmProgram, Errors) {
