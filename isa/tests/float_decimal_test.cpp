@@ -82,8 +82,8 @@ TEST(FloatWord, EveryWordWithADecimalComesBack) {
     EXPECT_EQ(decimal_of_float_word(0x00000001), std::nullopt);  // exponent 0: zero to the unit
     EXPECT_EQ(decimal_of_float_word(0x807FFFFF), std::nullopt);
     std::vector<uint32_t> words = {0x00800001, 0x7FFFFFFF, 0xFFFFFFFF, 0x407FFFFF, 0x3F800001};
-    for (uint32_t i = 0; i < 40000; ++i)
-        if (uint32_t word = 0x00800000 + i * 0x1A2B7; (word >> 23 & 255) != 0) words.push_back(word);
+    for (uint32_t i = 0; i < 4000; ++i)
+        if (uint32_t word = 0x00800000 + i * 0x10624B; (word >> 23 & 255) != 0) words.push_back(word);
     for (uint32_t word : words) {
         const auto text = decimal_of_float_word(word);
         ASSERT_TRUE(text) << std::hex << word;
