@@ -16,16 +16,20 @@
 
 namespace {
 
-// The temporary file's name while the file exists, for the signal handler.
-std::string temporary_name;
-volatile std::sig_atomic_t temporary_exists = 0;
+// The names of the temporary files while they exist, for the signal
+// handler: one slot per image_file.
+constexpr int slots = 4;
+std::string temporary_names[slots];
+volatile std::sig_atomic_t temporary_exists[slots] = {};
+bool slot_taken[slots] = {};
 
 constexpr int cleanup_signals[] = {SIGINT, SIGTERM, SIGHUP};
 
 // The handler is reset on entry, so the raised signal ends the process as if
 // it had never been caught once the handler returns.
 void remove_temporary_and_die(int signal_number) {
-    if (temporary_exists) unlink(temporary_name.c_str());
+    for (int slot = 0; slot < slots; ++slot)
+        if (temporary_exists[slot]) unlink(temporary_names[slot].c_str());
     raise(signal_number);
 }
 
@@ -91,7 +95,7 @@ bool made_up_by_kernel(const std::string& link) {
            file_system.f_type == PROC_SUPER_MAGIC;
 }
 
-struct target {
+struct link_end {
     std::string path;  // the last name on the way: the file, or where a new one goes
     bool exists;
     bool in_place;
@@ -99,7 +103,7 @@ struct target {
 };
 
 // Follows IMAGE link by link, as the kernel does, to the file it names.
-target follow_links(const std::string& image) {
+link_end follow_links(const std::string& image) {
     std::string path = image;
     for (int links = 0;; ++links) {
         struct stat status;
@@ -131,13 +135,11 @@ mode_t current_umask() {
 }  // namespace
 
 image_file::image_file(const std::string& image, const std::vector<input_file>& inputs) : image_(image) {
-    const target found = follow_links(image);
-    for (const input_file& input : inputs)
-        if (found.exists && S_ISREG(found.status.st_mode) && found.status.st_dev == input.status.st_dev &&
-            found.status.st_ino == input.status.st_ino)
-            throw std::runtime_error("cannot write " + image + ": it is the " + input.role + " " +
-                                     input.name);
+    const link_end found = follow_links(image);
     target_ = found.path;
+    exists_ = found.exists;
+    status_ = found.status;
+    for (const input_file& input : inputs) refuse(input);
     in_place_ = found.in_place;
     if (in_place_) return;
     // A replaced image keeps its permission bits, but not set-user-ID and
@@ -145,21 +147,35 @@ image_file::image_file(const std::string& image, const std::vector<input_file>& 
     // what the umask leaves of 0666.
     mode_ = found.exists ? found.status.st_mode & 0777 : 0666 & ~current_umask();
     catch_cleanup_signals();
+    int slot = 0;
+    while (slot < slots && slot_taken[slot]) ++slot;
+    if (slot == slots) throw std::logic_error("more image_files at once than there are slots");
     const std::string folder = folder_of(target_);
     std::string name = folder + "." + target_.substr(folder.size()) + ".XXXXXX";
     signals_held held;
     temporary_fd_ = mkstemp(name.data());
     if (temporary_fd_ < 0) throw write_error(image, errno);
-    temporary_name = name;
-    temporary_exists = 1;
+    slot_ = slot;
+    slot_taken[slot_] = true;
+    temporary_names[slot_] = name;
+    temporary_exists[slot_] = 1;
 }
 
 image_file::~image_file() {
-    signals_held held;
-    if (temporary_exists) unlink(temporary_name.c_str());
-    temporary_exists = 0;
+    if (slot_ >= 0) {
+        signals_held held;
+        if (temporary_exists[slot_]) unlink(temporary_names[slot_].c_str());
+        temporary_exists[slot_] = 0;
+        slot_taken[slot_] = false;
+    }
     if (temporary_fd_ >= 0) close(temporary_fd_);
     if (in_place_fd_ >= 0) close(in_place_fd_);
+}
+
+void image_file::refuse(const input_file& input) const {
+    if (exists_ && S_ISREG(status_.st_mode) && status_.st_dev == input.status.st_dev &&
+        status_.st_ino == input.status.st_ino)
+        throw std::runtime_error("cannot write " + image_ + ": it is the " + input.role + " " + input.name);
 }
 
 int image_file::in_place_fd() {
@@ -188,8 +204,8 @@ void image_file::commit() {
     temporary_fd_ = -1;
     if (!error) {
         signals_held held;
-        if (rename(temporary_name.c_str(), target_.c_str()) == 0)
-            temporary_exists = 0;
+        if (rename(temporary_names[slot_].c_str(), target_.c_str()) == 0)
+            temporary_exists[slot_] = 0;
         else
             error = errno;
     }

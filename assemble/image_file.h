@@ -23,7 +23,7 @@ struct input_file {
 // to it stays a link. The temporary file goes on every way out, SIGINT, SIGTERM
 // and SIGHUP included. A device, a pipe, and whatever a link that the kernel
 // makes up (/dev/stdout, via /proc/self/fd/1) leads to, is written in place.
-// One image_file at a time: the signal handler knows a single temporary name.
+// Up to four image_files at a time, for the files that one run writes.
 class image_file {
 public:
     // Finds what IMAGE names and, for a file to replace, creates the
@@ -40,6 +40,14 @@ public:
     void append(const char* bytes, std::size_t size);
     // Puts the file in place once all its bytes are appended; throws as above.
     void commit();
+    // Throws as the constructor does if the file is `input`, an input known
+    // only later (a file that the source includes).
+    void refuse(const input_file& input) const;
+    // A device, a pipe or what a link of /proc leads to: written in place.
+    bool in_place() const { return in_place_; }
+    // The file that will be replaced or created, its links followed.
+    const std::string& target() const { return target_; }
+
     // The whole file at once.
     void write(const std::string& bytes) {
         append(bytes.data(), bytes.size());
@@ -49,9 +57,12 @@ public:
 private:
     int in_place_fd();
 
-    std::string image_;      // as the user named it, for messages
-    std::string target_;     // the file to replace or to write in place
+    std::string image_;    // as the user named it, for messages
+    std::string target_;   // the file to replace or to write in place
+    bool exists_ = false;  // and its status when it exists
+    struct stat status_ {};
     bool in_place_ = false;  // a device, a pipe, a file behind /proc
+    int slot_ = -1;          // of its temporary file's name, while it has one
     mode_t mode_ = 0;        // of the file that replaces the target
     int temporary_fd_ = -1;  // the temporary file, until it is closed
     int in_place_fd_ = -1;   // the device or pipe, once opened

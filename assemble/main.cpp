@@ -1,22 +1,46 @@
-// assemble SOURCE -o IMAGE [--no-prefix] [--listing-command CMD]
+// assemble SOURCE -o IMAGE [-l LISTING] [--map MAP | --no-map] [-I DIR] [--depfile FILE]
+//          [--no-prefix] [--listing-command CMD]
+#include <getopt.h>
 #include <sys/stat.h>
 
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "assemble/assembler.h"
 #include "assemble/image_file.h"
+#include "assemble/source_files.h"
+#include "isa/symbol_map.h"
 
 namespace {
 
-const char usage[] = "usage: assemble SOURCE -o IMAGE [--no-prefix] [--listing-command CMD]\n";
+const char usage[] =
+    "usage: assemble SOURCE -o IMAGE [-l LISTING] [--map MAP | --no-map] [-I DIR] [--depfile FILE]\n"
+    "                [--no-prefix] [--listing-command CMD]\n";
+
+const char help[] =
+    "Assembles SOURCE into the program image IMAGE, with its symbol map beside it\n"
+    "(IMAGE.map).\n"
+    "\n"
+    "  -o, --output IMAGE        the image to write\n"
+    "  -l, --listing LISTING     write a listing: addresses, words, source, symbols\n"
+    "      --map MAP             write the symbol map to MAP instead of IMAGE.map\n"
+    "      --no-map              write no symbol map (none is written beside a device\n"
+    "                            or a pipe either)\n"
+    "  -I, --include-dir DIR     look for .include files in DIR too, after the folder of\n"
+    "                            the including file\n"
+    "      --depfile FILE        write the files that IMAGE depends on, as a make rule\n"
+    "      --no-prefix           write the words alone, without the step-command block\n"
+    "      --listing-command CMD make the step command CMD, followed by the console's\n"
+    "                            -d -b PC\n"
+    "  -h, --help                show this help\n";
 
 [[noreturn]] void fail(const std::string& message) {
     std::cerr << "assemble: " << message << '\n';
@@ -28,82 +52,151 @@ const char usage[] = "usage: assemble SOURCE -o IMAGE [--no-prefix] [--listing-c
     std::exit(1);
 }
 
+[[noreturn]] void show_help() {
+    std::cout << usage << '\n' << help << std::flush;
+    if (!std::cout) fail("cannot write the help");
+    std::exit(0);
+}
+
 struct options {
     std::string source;
     std::string image;
+    std::string listing;
+    std::string depfile;
+    std::optional<std::string> map;  // nullopt: beside the image
+    bool write_map = true;
+    std::vector<std::string> include_directories;
     bool with_prefix = true;
-    bool listing_command_given = false;
-    std::string listing_command;
+    std::optional<std::string> listing_command;
 };
 
 options parse_arguments(int argc, char** argv) {
+    enum { no_prefix = 256, listing_command, map, no_map, depfile };
+    const option long_options[] = {
+        {"output", required_argument, nullptr, 'o'},
+        {"listing", required_argument, nullptr, 'l'},
+        {"include-dir", required_argument, nullptr, 'I'},
+        {"map", required_argument, nullptr, map},
+        {"no-map", no_argument, nullptr, no_map},
+        {"depfile", required_argument, nullptr, depfile},
+        {"no-prefix", no_argument, nullptr, no_prefix},
+        {"listing-command", required_argument, nullptr, listing_command},
+        {"help", no_argument, nullptr, 'h'},
+        {nullptr, 0, nullptr, 0},
+    };
     options o;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "-o" || arg == "--listing-command") {
-            if (i + 1 == argc) usage_error();
-            (arg == "-o" ? o.image : o.listing_command) = argv[++i];
-            if (arg != "-o") o.listing_command_given = true;
-        } else if (arg == "--no-prefix") {
-            o.with_prefix = false;
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            std::cerr << "assemble: unknown option " << arg << '\n';
-            usage_error();
-        } else if (o.source.empty()) {
-            o.source = arg;
-        } else {
-            usage_error();
+    opterr = 0;
+    for (int c; (c = getopt_long(argc, argv, ":o:l:I:h", long_options, nullptr)) != -1;) {
+        switch (c) {
+            case 'o': o.image = optarg; break;
+            case 'l': o.listing = optarg; break;
+            case 'I': o.include_directories.emplace_back(optarg); break;
+            case map: o.map = optarg; break;
+            case no_map: o.write_map = false; break;
+            case depfile: o.depfile = optarg; break;
+            case no_prefix: o.with_prefix = false; break;
+            case listing_command: o.listing_command = optarg; break;
+            case 'h': show_help();
+            case ':': usage_error();
+            default:
+                std::cerr << "assemble: unknown option "
+                          << (optopt ? std::string("-") + static_cast<char>(optopt)
+                                     : std::string(argv[optind - 1]))
+                          << '\n';
+                usage_error();
         }
     }
-    if (o.source.empty() || o.image.empty()) usage_error();
-    if (o.listing_command_given && !o.with_prefix)
-        fail("--no-prefix and --listing-command exclude each other");
-    if (o.listing_command.size() > max_prefix_text)
-        fail("listing command of " + std::to_string(o.listing_command.size()) + " bytes is longer than " +
+    if (optind + 1 != argc || o.image.empty()) usage_error();
+    o.source = argv[optind];
+    if (o.listing_command && !o.with_prefix) fail("--no-prefix and --listing-command exclude each other");
+    if (o.map && !o.write_map) fail("--map and --no-map exclude each other");
+    if (o.listing_command && o.listing_command->size() > max_prefix_text)
+        fail("listing command of " + std::to_string(o.listing_command->size()) + " bytes is longer than " +
              std::to_string(max_prefix_text));
     return o;
 }
 
-// Far more than any program needs (the memory holds 1,048,576 words), and a
-// bound for an endless stream such as /dev/zero.
-constexpr size_t longest_source = size_t{1} << 28;
+// The files of one run: the image, and the map, the listing and the
+// dependencies when written.
+struct output {
+    std::string role;  // "image", "symbol map", "listing", "dependency file"
+    std::unique_ptr<image_file> file;
+    std::string bytes;
+};
 
-using file_pointer = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
-
-file_pointer open_source(const std::string& path) {
-    file_pointer in(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!in) throw std::runtime_error("cannot read " + path + ": " + std::strerror(errno));
-    return in;
+// Two outputs that would end up as one file.
+void refuse_doubles(const std::vector<output>& outputs) {
+    namespace fs = std::filesystem;
+    for (size_t i = 0; i < outputs.size(); ++i)
+        for (size_t j = 0; j < i; ++j) {
+            std::error_code ignored;
+            auto resolved = [&](const std::string& path) {
+                return fs::weakly_canonical(fs::absolute(path, ignored), ignored);
+            };
+            if (resolved(outputs[i].file->target()) == resolved(outputs[j].file->target()))
+                throw std::runtime_error("the " + outputs[i].role + " and the " + outputs[j].role +
+                                         " are the same file, " + outputs[i].file->target());
+        }
 }
 
-std::string read_source(std::FILE* in, const std::string& path) {
-    std::string text;
-    char chunk[1 << 16];
-    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, in)) > 0;) {
-        text.append(chunk, got);
-        if (text.size() > longest_source)
-            throw std::runtime_error("cannot read " + path + ": longer than " +
-                                     std::to_string(longest_source) + " bytes");
-    }
-    // A directory opens but cannot be read: that is no empty program.
-    if (std::ferror(in)) throw std::runtime_error("cannot read " + path + ": " + std::strerror(errno));
-    return text;
+// "IMAGE: SOURCE INCLUDED...", as make and CMake's DEPFILE read it.
+std::string make_rule(const std::string& image, const std::string& source,
+                      const std::vector<std::string>& included) {
+    auto escaped = [](const std::string& name) {
+        std::string text;
+        for (char c : name) text += c == ' ' ? "\\ " : c == '$' ? "$$" : c == '#' ? "\\#" : std::string(1, c);
+        return text;
+    };
+    std::string rule = escaped(image) + ": " + escaped(source);
+    for (const auto& name : included) rule += " " + escaped(name);
+    return rule + "\n";
 }
 
-// The image is prepared before the source is read, so that a name it cannot
-// take is reported at once; a failure on the way removes what was prepared.
+// The outputs are prepared before the source is read, so that a name they
+// cannot take is reported at once; a failure on the way removes what was
+// prepared, and leaves every earlier file as it was.
 int assemble_file(const options& o) {
-    const file_pointer source = open_source(o.source);
-    struct stat source_status;
-    if (fstat(fileno(source.get()), &source_status) != 0)
-        throw std::runtime_error("cannot read " + o.source + ": " + std::strerror(errno));
-    image_file image(o.image, {{"source file", o.source, source_status}});
-    assembly program = assemble(read_source(source.get(), o.source));
-    for (const auto& e : program.errors) std::cerr << o.source << ':' << e.line << ": " << e.message << '\n';
+    source_file source(o.source);
+    const std::vector<input_file> inputs = {{"source file", o.source, source.status()}};
+    std::vector<output> outputs;
+    outputs.push_back({"image", std::make_unique<image_file>(o.image, inputs), ""});
+    // A device or a pipe has no folder to put a map beside.
+    if (o.write_map && (o.map || !outputs[0].file->in_place()))
+        outputs.push_back(
+            {"symbol map", std::make_unique<image_file>(o.map.value_or(map_path(o.image)), inputs), ""});
+    if (!o.listing.empty())
+        outputs.push_back({"listing", std::make_unique<image_file>(o.listing, inputs), ""});
+    if (!o.depfile.empty())
+        outputs.push_back({"dependency file", std::make_unique<image_file>(o.depfile, inputs), ""});
+    refuse_doubles(outputs);
+
+    assembly_options settings;
+    settings.source_name = o.source;
+    settings.with_prefix = o.with_prefix;
+    settings.include_directories = o.include_directories;
+    settings.listing = !o.listing.empty();
+    assembly program = assemble(source.read(), settings);
+    for (const auto& e : program.errors) std::cerr << error_text(e);
     if (!program.errors.empty()) return 1;
+    for (const auto& name : program.included) {
+        struct stat status;
+        if (stat(name.c_str(), &status) != 0) continue;
+        for (const auto& out : outputs) out.file->refuse({"included file", name, status});
+    }
+
     // The command line's listing command replaces a .prefix of the source.
-    if (o.listing_command_given) program.prefix = listing_command_prefix(o.listing_command);
-    image.write(image_bytes(program, o.with_prefix));
+    if (o.listing_command) program.prefix = listing_command_prefix(*o.listing_command);
+    outputs[0].bytes = image_bytes(program, o.with_prefix);
+    program.map.image = stamp_of(outputs[0].bytes);
+    for (auto& out : outputs) {
+        if (out.role == "symbol map") out.bytes = symbol_map_text(program.map);
+        if (out.role == "listing") out.bytes = std::move(program.listing);
+        if (out.role == "dependency file") out.bytes = make_rule(o.image, o.source, program.included);
+        out.file->append(out.bytes.data(), out.bytes.size());
+    }
+    // The image last: a map or listing that cannot be put in place leaves
+    // the old image with its old map.
+    for (size_t i = outputs.size(); i-- > 0;) outputs[i].file->commit();
     return 0;
 }
 

@@ -2,8 +2,6 @@
 
 namespace {
 
-constexpr int64_t saturation = int64_t{1} << 62;
-
 int digit_value(char c, int base) {
     int value = -1;
     if (c >= '0' && c <= '9')
@@ -17,32 +15,6 @@ int digit_value(char c, int base) {
 
 }  // namespace
 
-bool looks_numeric(std::string_view text) {
-    return !text.empty() &&
-           (digit_value(text.front(), 10) >= 0 || text.front() == '-' || text.front() == '+');
-}
-
-std::optional<int64_t> parse_integer(std::string_view text) {
-    bool negative = false;
-    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    int base = 10;
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        base = 16;
-        text.remove_prefix(2);
-    }
-    if (text.empty()) return std::nullopt;
-    int64_t value = 0;
-    for (char c : text) {
-        int digit = digit_value(c, base);
-        if (digit < 0) return std::nullopt;
-        value = value >= saturation / base ? saturation : value * base + digit;
-    }
-    return negative ? -value : value;
-}
-
 std::optional<unsigned> parse_register(std::string_view text) {
     if (text.size() < 2 || (text.front() != 'r' && text.front() != 'R')) return std::nullopt;
     unsigned number = 0;
@@ -53,16 +25,97 @@ std::optional<unsigned> parse_register(std::string_view text) {
     return number;
 }
 
+std::optional<int64_t> parse_number(std::string_view text, bool* too_large) {
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' &&
+        (text[1] == 'x' || text[1] == 'X' || text[1] == 'b' || text[1] == 'B')) {
+        base = text[1] == 'x' || text[1] == 'X' ? 16 : 2;
+        text.remove_prefix(2);
+    }
+    if (text.empty()) return std::nullopt;
+    int64_t value = 0;
+    bool overflow = false;
+    for (char c : text) {
+        int digit = digit_value(c, base);
+        if (digit < 0) return std::nullopt;
+        overflow = overflow || value > (INT64_MAX - digit) / base;
+        if (!overflow) value = value * base + digit;
+    }
+    if (too_large) *too_large = overflow;
+    if (overflow) return std::nullopt;
+    return value;
+}
+
+std::optional<unsigned char> parse_escape(std::string_view text, size_t& at) {
+    if (at >= text.size()) return std::nullopt;
+    const char c = text[at++];
+    switch (c) {
+        case 'n': return '\n';
+        case 't': return '\t';
+        case 'r': return '\r';
+        case 'a': return '\a';
+        case 'b': return '\b';
+        case 'f': return '\f';
+        case 'v': return '\v';
+        case 'e': return 27;
+        case '\\':
+        case '\'':
+        case '"':
+        case '?': return static_cast<unsigned char>(c);
+        case 'x': {
+            int value = 0, digits = 0;
+            for (int d; digits < 2 && at < text.size() && (d = digit_value(text[at], 16)) >= 0;
+                 ++digits, ++at)
+                value = value * 16 + d;
+            if (digits == 0) return std::nullopt;
+            return static_cast<unsigned char>(value);
+        }
+        default: {
+            int value = digit_value(c, 8);
+            if (value < 0) return std::nullopt;
+            for (int d, digits = 1; digits < 3 && at < text.size() && (d = digit_value(text[at], 8)) >= 0;
+                 ++digits, ++at)
+                value = value * 8 + d;
+            if (value > 255) return std::nullopt;
+            return static_cast<unsigned char>(value);
+        }
+    }
+}
+
+size_t character_literal_length(std::string_view text) {
+    if (text.size() < 3 || text[0] != '\'') return 0;
+    size_t at = 1;
+    if (text[at] == '\\') {
+        ++at;
+        if (!parse_escape(text, at)) return 0;
+    } else if (text[at] == '\'') {
+        return 0;
+    } else {
+        ++at;
+    }
+    return at < text.size() && text[at] == '\'' ? at + 1 : 0;
+}
+
+std::optional<unsigned char> parse_character(std::string_view text) {
+    if (text.empty() || character_literal_length(text) != text.size()) return std::nullopt;
+    if (text[1] != '\\') return static_cast<unsigned char>(text[1]);
+    size_t at = 2;
+    return parse_escape(text, at);
+}
+
 std::optional<std::string> parse_string(std::string_view text) {
     if (text.size() < 2 || text.front() != '"' || text.back() != '"') return std::nullopt;
     std::string result;
-    for (size_t i = 1; i + 1 < text.size(); ++i) {
-        char c = text[i];
+    for (size_t i = 1; i + 1 < text.size();) {
+        char c = text[i++];
         if (c == '"') return std::nullopt;
         if (c == '\\') {
-            char next = text[++i];
-            if (i + 1 >= text.size() || (next != '"' && next != '\\')) return std::nullopt;
-            c = next;
+            // The closing quote is no escaped character.
+            size_t at = i;
+            auto escaped = parse_escape(text.substr(0, text.size() - 1), at);
+            if (!escaped) return std::nullopt;
+            c = static_cast<char>(*escaped);
+            i = at;
         }
         result += c;
     }

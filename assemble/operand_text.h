@@ -1,21 +1,33 @@
-// The spelling of single operands: numbers, registers and strings.
+// The spelling of single operands: registers, numbers, characters and
+// strings with their C escapes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-// Decimal or 0x hexadecimal, with an optional sign. Values beyond 2^62 in
-// magnitude saturate there, so that range checks report them.
-std::optional<int64_t> parse_integer(std::string_view text);
-
-// True if the text starts like a number (a digit or a sign).
-bool looks_numeric(std::string_view text);
-
 // r0 to r63 (or R): the number after the letter, which may be out of range;
 // nullopt if the text is not of that shape.
 std::optional<unsigned> parse_register(std::string_view text);
 
-// A double-quoted string with the escapes \" and \\; nullopt if malformed.
+// Decimal, 0x hexadecimal or 0b binary digits, no sign; nullopt if malformed
+// or beyond 2^63 - 1, and then *too_large says which.
+std::optional<int64_t> parse_number(std::string_view text, bool* too_large = nullptr);
+
+// The escape that starts at text[at], just after its backslash: \n \t \r \a
+// \b \f \v \e \\ \' \" \? , \xH or \xHH, and one to three octal digits (\0)
+// up to \377. The byte it stands for, with `at` moved past it; nullopt if
+// malformed.
+std::optional<unsigned char> parse_escape(std::string_view text, size_t& at);
+
+// The length of the character literal that opens text ('A', '\n', '\x41'):
+// up to its closing quote, or 0 if none closes it as one character.
+size_t character_literal_length(std::string_view text);
+
+// The byte of a character literal that is all of `text`, or nullopt.
+std::optional<unsigned char> parse_character(std::string_view text);
+
+// The bytes of a double-quoted string with its escapes; nullopt if malformed.
 std::optional<std::string> parse_string(std::string_view text);

@@ -1,10 +1,81 @@
 #include "assemble/source_line.h"
 
+#include <algorithm>
+
+#include "assemble/operand_text.h"
+#include "isa/symbol_map.h"
+
 namespace {
 
+// The length of the string or character literal at text[0], up to its
+// closing quote: 0 for a string left open, 1 for a quote that opens no
+// character literal.
+size_t quoted_length(std::string_view text) {
+    if (text[0] == '\'') return std::max<size_t>(1, character_literal_length(text));
+    for (size_t i = 1; i < text.size(); ++i) {
+        if (text[i] == '\\')
+            ++i;
+        else if (text[i] == '"')
+            return i + 1;
+    }
+    return 0;
+}
+
+// The line up to its comment; false if a string is left open.
+bool strip_comment(std::string_view& line, std::string_view& open_string) {
+    for (size_t i = 0; i < line.size();) {
+        char c = line[i];
+        if (c == '"' || c == '\'') {
+            size_t length = quoted_length(line.substr(i));
+            if (length == 0) {
+                open_string = line.substr(i);
+                return false;
+            }
+            i += length;
+        } else if (c == ';' || c == '#') {
+            line = line.substr(0, i);
+            return true;
+        } else {
+            ++i;
+        }
+    }
+    return true;
+}
+
+// Splits at commas outside strings, character literals and parentheses.
+std::vector<std::string_view> split_operands(std::string_view text) {
+    std::vector<std::string_view> operands;
+    int depth = 0;
+    size_t start = 0;
+    for (size_t i = 0; i < text.size();) {
+        char c = text[i];
+        if (c == '"' || c == '\'') {
+            i += std::max<size_t>(1, quoted_length(text.substr(i)));
+            continue;
+        }
+        if (c == '(') ++depth;
+        if (c == ')' && depth > 0) --depth;
+        if (c == ',' && depth == 0) {
+            operands.push_back(trimmed(text.substr(start, i - start)));
+            start = i + 1;
+        }
+        ++i;
+    }
+    operands.push_back(trimmed(text.substr(start)));
+    return operands;
+}
+
+// The length of the identifier that opens text, 0 if none does.
+size_t identifier_length(std::string_view text) {
+    if (!is_identifier(text.substr(0, 1))) return 0;
+    size_t end = 1;
+    while (end < text.size() && is_name_character(text[end])) ++end;
+    return end;
+}
+
+}  // namespace
+
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
@@ -12,72 +83,30 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-// The line up to its comment; false if a string is left open.
-bool strip_comment(std::string_view& line) {
-    bool in_string = false;
-    for (size_t i = 0; i < line.size(); ++i) {
-        char c = line[i];
-        if (in_string) {
-            if (c == '\\' && i + 1 < line.size())
-                ++i;
-            else if (c == '"')
-                in_string = false;
-        } else if (c == '"') {
-            in_string = true;
-        } else if (c == ';' || c == '#') {
-            line = line.substr(0, i);
-            return true;
-        }
-    }
-    return !in_string;
-}
-
-// Splits at commas outside strings.
-std::vector<std::string_view> split_operands(std::string_view text) {
-    std::vector<std::string_view> operands;
-    bool in_string = false;
-    size_t start = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (in_string) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                in_string = false;
-        } else if (c == '"') {
-            in_string = true;
-        } else if (c == ',') {
-            operands.push_back(trimmed(text.substr(start, i - start)));
-            start = i + 1;
-        }
-    }
-    operands.push_back(trimmed(text.substr(start)));
-    return operands;
-}
-
-}  // namespace
-
-bool is_identifier(std::string_view text) {
-    if (text.empty() || !is_letter(text.front())) return false;
-    for (char c : text)
-        if (!is_letter(c) && !is_digit(c)) return false;
-    return true;
-}
-
 source_line split_line(std::string_view line) {
     source_line result;
-    if (!strip_comment(line)) {
+    std::string_view open_string;
+    if (!strip_comment(line, open_string)) {
         result.error = "unterminated string";
+        result.error_at = open_string;
         return result;
     }
     std::string_view rest = trimmed(line);
     for (;;) {
-        size_t colon = rest.find(':');
-        if (colon == std::string_view::npos) break;
-        std::string_view name = trimmed(rest.substr(0, colon));
-        if (!is_identifier(name)) break;
-        result.labels.push_back(name);
-        rest = trimmed(rest.substr(colon + 1));
+        size_t name = identifier_length(rest);
+        std::string_view after = trimmed(rest.substr(name));
+        if (name == 0 || after.empty() || (after[0] != ':' && after[0] != '=')) break;
+        if (after[0] == '=') {
+            result.assigned = rest.substr(0, name);
+            result.operands = {trimmed(after.substr(1))};
+            if (result.operands[0].empty()) {
+                result.error = "expected a value after '='";
+                result.error_at = after;
+            }
+            return result;
+        }
+        result.labels.push_back(rest.substr(0, name));
+        rest = trimmed(after.substr(1));
     }
     if (rest.empty()) return result;
 
@@ -87,6 +116,9 @@ source_line split_line(std::string_view line) {
     std::string_view operand_text = trimmed(rest.substr(end));
     if (!operand_text.empty()) result.operands = split_operands(operand_text);
     for (std::string_view o : result.operands)
-        if (o.empty()) result.error = "empty operand";
+        if (o.empty() && result.error.empty()) {
+            result.error = "empty operand";
+            result.error_at = o;
+        }
     return result;
 }

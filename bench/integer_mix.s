@@ -1,16 +1,8 @@
 ; Integer mix: ADDI, ADD/SUB, shifts, logic, branches and a JAL/JR call in
 ; every iteration. read_file holds the iteration count, 4 bytes, least
 ; significant first.
-        GET r1
-        GET r2
-        SLL r2, r2, 8
-        OR r1, r1, r2
-        GET r2
-        SLL r2, r2, 16
-        OR r1, r1, r2
-        GET r2
-        SLL r2, r2, 24
-        OR r1, r1, r2               ; r1: iterations left
+        .include "../lib/words.s"
+        read_word r1, r2            ; r1: iterations left
 
         ADDI r3, r0, 12345
         ADDI r4, r0, -77

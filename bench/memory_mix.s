@@ -1,16 +1,8 @@
 ; Memory mix: LOAD and STORE over 8,192 words, twice the data-cache model's
 ; 4,096 lines, so that loads keep missing. read_file holds the iteration
 ; count, 4 bytes, least significant first; each iteration sweeps once.
-        GET r1
-        GET r2
-        SLL r2, r2, 8
-        OR r1, r1, r2
-        GET r2
-        SLL r2, r2, 16
-        OR r1, r1, r2
-        GET r2
-        SLL r2, r2, 24
-        OR r1, r1, r2               ; r1: sweeps left
+        .include "../lib/words.s"
+        read_word r1, r2            ; r1: sweeps left
 
         ADDI r20, r0, 8191          ; index mask
         ADDI r21, r0, buffer

@@ -1,16 +1,8 @@
 ; SIN/COS mix: sine and cosine of an angle that keeps growing, so that the
 ; argument reduction runs too. read_file holds the iteration count, 4 bytes,
 ; least significant first.
-        GET r1
-        GET r2
-        SLL r2, r2, 8
-        OR r1, r1, r2
-        GET r2
-        SLL r2, r2, 16
-        OR r1, r1, r2
-        GET r2
-        SLL r2, r2, 24
-        OR r1, r1, r2               ; r1: iterations left
+        .include "../lib/words.s"
+        read_word r1, r2            ; r1: iterations left
 
         LOAD r10, x0(r0)
         LOAD r11, step(r0)

@@ -4,7 +4,31 @@
 #include <cstdio>
 
 #include "disasm/disassembler.h"
+#include "disasm/entries.h"
 #include "isa/program_image.h"
+
+namespace {
+
+// The marker, the address and the first word of an entry; a label stands
+// in the text column alone.
+std::string entry_line(const listing_entry& entry, const std::vector<uint32_t>& code, bool at_pc) {
+    if (entry.count == 0) return std::string(22, ' ') + entry.text + "\n";
+    char head[32];
+    std::snprintf(head, sizeof head, "%s%7u  %08X  ", at_pc ? "=> " : "   ", entry.address,
+                  code[entry.address]);
+    return head + entry.text + "\n";
+}
+
+std::string lines(const std::vector<uint32_t>& code, uint32_t first, uint32_t end, int64_t pc,
+                  const symbol_map* map) {
+    std::string text;
+    for (const listing_entry& entry : listing_entries(code, first, end, map))
+        text +=
+            entry_line(entry, code, entry.count && pc >= entry.address && pc < entry.address + entry.count);
+    return text;
+}
+
+}  // namespace
 
 std::vector<uint32_t> code_words(std::string_view image, bool has_prefix) {
     if (has_prefix && image.size() >= step_prefix_bytes) image.remove_suffix(step_prefix_bytes);
@@ -18,22 +42,27 @@ std::string listing_line(int64_t address, uint32_t word, bool at_pc) {
     return head + disassemble(word, address) + "\n";
 }
 
-std::string listing(const std::vector<uint32_t>& code) {
-    std::string text;
-    for (size_t address = 0; address < code.size(); ++address)
-        text += listing_line(static_cast<int64_t>(address), code[address], false);
-    return text;
+std::string listing(const std::vector<uint32_t>& code, const symbol_map* map) {
+    return lines(code, 0, static_cast<uint32_t>(code.size()), -1, map);
 }
 
-std::string listing_around(const std::vector<uint32_t>& code, int64_t pc, int64_t context) {
+std::string listing_around(const std::vector<uint32_t>& code, int64_t pc, int64_t context,
+                           const symbol_map* map) {
     int64_t end = static_cast<int64_t>(code.size());
     int64_t first = std::max<int64_t>(0, pc - context);
     int64_t last = std::min(end - 1, pc + context);
     std::string text;
-    for (int64_t address = first; address <= last; ++address)
-        text += listing_line(address, code[static_cast<size_t>(address)], address == pc);
+    if (first <= last)
+        text = lines(code, static_cast<uint32_t>(first), static_cast<uint32_t>(last + 1), pc, map);
     if (pc < 0 || pc >= end)
         text += "=> " + std::to_string(pc) + " lies outside the code" +
                 (end ? " (words 0 to " + std::to_string(end - 1) + ")\n" : ", which is empty\n");
+    return text;
+}
+
+std::string assembly_source(const std::vector<uint32_t>& code, const symbol_map* map) {
+    std::string text;
+    for (const listing_entry& entry : listing_entries(code, 0, static_cast<uint32_t>(code.size()), map))
+        text += (entry.count ? "        " : "") + entry.text + "\n";
     return text;
 }

@@ -1,11 +1,13 @@
-// Listings of an image's code: one line per word, the whole code or a
-// window around a pc.
+// Listings of an image's code: one line per word (or, with a symbol map, per
+// run of data and per label), the whole code or a window around a pc.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "isa/symbol_map.h"
 
 // The image's code words. The last 256 bytes of an image are its
 // step-command prefix, not code, unless `has_prefix` is false; an image
@@ -17,9 +19,14 @@ std::vector<uint32_t> code_words(std::string_view image, bool has_prefix = true)
 // word in hex and the instruction, ending in a newline.
 std::string listing_line(int64_t address, uint32_t word, bool at_pc);
 
-// Every code word.
-std::string listing(const std::vector<uint32_t>& code);
+// Every code word, with the names and data of `map` when given.
+std::string listing(const std::vector<uint32_t>& code, const symbol_map* map = nullptr);
 
 // The words from pc - context to pc + context that lie in the code, the one
 // at pc marked. A pc outside the code adds a line saying so.
-std::string listing_around(const std::vector<uint32_t>& code, int64_t pc, int64_t context);
+std::string listing_around(const std::vector<uint32_t>& code, int64_t pc, int64_t context,
+                           const symbol_map* map = nullptr);
+
+// The text column of the whole listing alone: an assembly source that gives
+// back every word, labels as "name:" lines, the rest indented.
+std::string assembly_source(const std::vector<uint32_t>& code, const symbol_map* map = nullptr);

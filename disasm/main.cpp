@@ -1,4 +1,6 @@
-// disasm IMAGE [-d] [-b PC] [-n LINES] [--no-prefix]
+// disasm IMAGE [-d] [-b PC] [-n LINES] [-s] [--map MAP | --no-map] [--no-prefix]
+#include <getopt.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
@@ -10,10 +12,26 @@
 
 #include "disasm/listing.h"
 #include "isa/program_image.h"
+#include "isa/symbol_map.h"
 
 namespace {
 
-const char usage[] = "usage: disasm IMAGE [-d] [-b PC] [-n LINES] [--no-prefix]\n";
+const char usage[] =
+    "usage: disasm IMAGE [-d] [-b PC] [-n LINES] [-s] [--map MAP | --no-map] [--no-prefix]\n";
+
+const char help[] =
+    "Lists the code of the program image IMAGE: address, word and instruction. With\n"
+    "the symbol map that assemble wrote beside it (IMAGE.map), labels, names and\n"
+    "data are listed too.\n"
+    "\n"
+    "  -b PC              list only the words around PC, and mark it\n"
+    "  -n LINES           the words on each side of PC (8)\n"
+    "  -d                 disassemble (what disasm always does)\n"
+    "  -s, --source       list an assembly source that gives back every word\n"
+    "      --map MAP      read the symbol map MAP instead of IMAGE.map\n"
+    "      --no-map       read no symbol map\n"
+    "      --no-prefix    the image has no step-command block: list every word\n"
+    "  -h, --help         show this help\n";
 
 [[noreturn]] void fail(const std::string& message) {
     std::fprintf(stderr, "disasm: %s\n", message.c_str());
@@ -23,6 +41,12 @@ const char usage[] = "usage: disasm IMAGE [-d] [-b PC] [-n LINES] [--no-prefix]\
 [[noreturn]] void usage_error() {
     std::fputs(usage, stderr);
     std::exit(1);
+}
+
+[[noreturn]] void show_help() {
+    std::printf("%s\n%s", usage, help);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) fail("cannot write the help");
+    std::exit(0);
 }
 
 std::optional<int64_t> decimal(const std::string& text) {
@@ -37,39 +61,56 @@ struct options {
     std::optional<int64_t> pc;
     int64_t context = 8;
     bool has_prefix = true;
+    bool source = false;
+    std::optional<std::string> map;  // nullopt: IMAGE.map, if there is one
+    bool read_map = true;
 };
 
 options parse_arguments(int argc, char** argv) {
+    enum { no_prefix = 256, map, no_map };
+    const option long_options[] = {
+        {"source", no_argument, nullptr, 's'},    {"map", required_argument, nullptr, map},
+        {"no-map", no_argument, nullptr, no_map}, {"no-prefix", no_argument, nullptr, no_prefix},
+        {"help", no_argument, nullptr, 'h'},      {nullptr, 0, nullptr, 0},
+    };
     options o;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "-b" || arg == "-n") {
-            if (i + 1 == argc) usage_error();
-            std::string text = argv[++i];
-            auto value = decimal(text);
-            if (arg == "-b") {
+    opterr = 0;
+    for (int c; (c = getopt_long(argc, argv, ":b:n:dsh", long_options, nullptr)) != -1;) {
+        switch (c) {
+            case 'b': {
+                const std::string text = optarg;
+                auto value = decimal(text);
                 if (!value) fail("PC '" + text + "' is not a number");
                 if (*value < INT32_MIN || *value > INT32_MAX) fail("PC " + text + " out of range");
                 o.pc = value;
-            } else {
+                break;
+            }
+            case 'n': {
+                const std::string text = optarg;
+                auto value = decimal(text);
                 if (!value || *value < 0 || *value > int64_t{1} << 20)
                     fail("LINES '" + text + "' is not a number from 0 to 1048576");
                 o.context = *value;
+                break;
             }
-        } else if (arg == "-d") {
-            // Disassembly is all disasm does; the console asks for it by name.
-        } else if (arg == "--no-prefix") {
-            o.has_prefix = false;
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            std::fprintf(stderr, "disasm: unknown option %s\n", arg.c_str());
-            usage_error();
-        } else if (o.image.empty()) {
-            o.image = arg;
-        } else {
-            usage_error();
+            case 'd': break;  // disassembly is all disasm does; the console asks for it by name
+            case 's': o.source = true; break;
+            case map: o.map = optarg; break;
+            case no_map: o.read_map = false; break;
+            case no_prefix: o.has_prefix = false; break;
+            case 'h': show_help();
+            case ':': usage_error();
+            default:
+                std::fprintf(
+                    stderr, "disasm: unknown option %s\n",
+                    optopt ? (std::string("-") + static_cast<char>(optopt)).c_str() : argv[optind - 1]);
+                usage_error();
         }
     }
-    if (o.image.empty()) usage_error();
+    if (optind + 1 != argc) usage_error();
+    o.image = argv[optind];
+    if (o.map && !o.read_map) fail("--map and --no-map exclude each other");
+    if (o.source && o.pc) fail("-s lists the whole image: it takes no -b");
     return o;
 }
 
@@ -85,12 +126,28 @@ std::string read_image(const std::string& path) {
     return bytes;
 }
 
+// The map named by --map must be the image's; the one found beside the image
+// is left out, with a warning, when it is not.
+std::optional<symbol_map> read_map(const options& o, const std::string& image) {
+    if (!o.read_map) return std::nullopt;
+    image_map found = map_of_image(o.image, image, o.map);
+    if (found.error.empty()) return std::move(found.map);
+    if (o.map) fail(found.error);
+    std::fprintf(stderr, "disasm: %s; listing without it\n", found.error.c_str());
+    return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     options o = parse_arguments(argc, argv);
-    std::vector<uint32_t> code = code_words(read_image(o.image), o.has_prefix);
-    std::string text = o.pc ? listing_around(code, *o.pc, o.context) : listing(code);
+    const std::string image = read_image(o.image);
+    const std::optional<symbol_map> map = read_map(o, image);
+    const symbol_map* names = map ? &*map : nullptr;
+    std::vector<uint32_t> code = code_words(image, o.has_prefix);
+    std::string text = o.source ? assembly_source(code, names)
+                       : o.pc   ? listing_around(code, *o.pc, o.context, names)
+                                : listing(code, names);
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) fail("cannot write the listing");
     return 0;

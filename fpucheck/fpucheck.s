@@ -25,6 +25,8 @@
 ; byte, r63 = the return address of read_rest and write_word. r0 is never
 ; written before the end and stays 0.
 
+        .include "../lib/words.s"
+
 next:   GET   r3                ; the first byte of a, or -1 at the end
         BEI   r3, -1, end
         JAL   r63, read_rest
@@ -55,15 +57,7 @@ end:    JAL   r0, end
 ; Completes the word whose least significant byte r3 holds with the next
 ; three bytes of read_file.
 read_rest:
-        GET   r4
-        SLL   r4, r4, 8
-        OR    r3, r3, r4
-        GET   r4
-        SLL   r4, r4, 16
-        OR    r3, r3, r4
-        GET   r4
-        SLL   r4, r4, 24
-        OR    r3, r3, r4
+        read_word_rest r3, r4
         JR    r63, 0
 
 ; Appends r3 to write_file, least significant byte first. PUT writes the low

@@ -98,17 +98,17 @@ const decode_tables& tables() {
     return t;
 }
 
-bool same_letters(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char c = a[i];
+}  // namespace
+
+bool same_mnemonic(std::string_view written, std::string_view mnemonic) {
+    if (written.size() != mnemonic.size()) return false;
+    for (size_t i = 0; i < written.size(); ++i) {
+        char c = written[i];
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (c != b[i]) return false;
+        if (c != mnemonic[i]) return false;
     }
     return true;
 }
-
-}  // namespace
 
 std::span<const operand> operand_list(format layout) {
     switch (layout) {
@@ -138,7 +138,7 @@ std::span<const instruction_form> instruction_forms() { return all_forms(); }
 
 const instruction_form* find_form(std::string_view mnemonic) {
     for (const auto& form : all_forms())
-        if (same_letters(mnemonic, form.mnemonic)) return &form;
+        if (same_mnemonic(mnemonic, form.mnemonic)) return &form;
     return nullptr;
 }
 

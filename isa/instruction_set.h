@@ -41,6 +41,9 @@ uint32_t significant_bits(const instruction_form& form);
 // function codes, with each shift group of eight codes listed once (SLL, SRR).
 std::span<const instruction_form> instruction_forms();
 
+// True if `written` spells `mnemonic` (upper case) in any letter case.
+bool same_mnemonic(std::string_view written, std::string_view mnemonic);
+
 // The form named by a mnemonic in any letter case, or null.
 const instruction_form* find_form(std::string_view mnemonic);
 

@@ -1,11 +1,17 @@
 // The assemble program on real files in a temporary directory.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+
+#include "isa/symbol_map.h"
 #include "testing/run_program.h"
 
 namespace {
 
-const std::string usage = "usage: assemble SOURCE -o IMAGE [--no-prefix] [--listing-command CMD]\n";
+const std::string usage =
+    "usage: assemble SOURCE -o IMAGE [-l LISTING] [--map MAP | --no-map] [-I DIR] [--depfile FILE]\n"
+    "                [--no-prefix] [--listing-command CMD]\n";
 
 class AssembleProgram : public ::testing::Test {
 protected:
@@ -23,7 +29,7 @@ TEST_F(AssembleProgram, WritesTheWordsAndThePrefixBlock) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(dir.read("prog.bin"),
               words_to_bytes({0x10000470, 0x10400478}) + "true" + std::string(252, '\0'));
-    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"prog.bin", "prog.s"}));
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"prog.bin", "prog.bin.map", "prog.s"}));
 }
 
 TEST_F(AssembleProgram, NoPrefixWritesTheWordsAlone) {
@@ -39,23 +45,139 @@ TEST_F(AssembleProgram, ListingCommandReplacesThePrefixAndIsFollowedByBlanks) {
               words_to_bytes({0x10000470}) + "./disasm prog.bin" + std::string(256 - 17, ' '));
 }
 
-TEST_F(AssembleProgram, ErrorsNameSourceAndLineAndLeaveNoFile) {
+// The map beside the image (or where --map puts it, or none with --no-map),
+// and the listing of -l.
+TEST_F(AssembleProgram, MapAndListing) {
+    dir.write("prog.s", "start: GET r1\nCOUNT = 2\ndata: .word COUNT\n");
+    const std::string image = words_to_bytes({0x10000470, 2}) + std::string(256, '\0');
+    const image_stamp stamp = stamp_of(image);
+    char stamp_line[64];
+    std::snprintf(stamp_line, sizeof stamp_line, "image %u 0x%08X\n", stamp.bytes, stamp.checksum);
+    const std::string map =
+        "# symbol map: symbol NAME VALUE KIND, data START LENGTH KIND\n" + std::string(stamp_line) +
+        "symbol start 0 code\nsymbol COUNT 2 constant\nsymbol data 1 data\ndata 1 1 word\n";
+
+    program_result r = run({"prog.s", "-o", "prog.bin", "--listing", "prog.lst"});
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(dir.read("prog.bin"), image);
+    EXPECT_EQ(dir.read("prog.bin.map"), map);
+    EXPECT_EQ(dir.read("prog.lst"),
+              "==== prog.s\n"
+              "    1        0  10000470  start: GET r1\n"
+              "    2                     COUNT = 2\n"
+              "    3        1  00000002  data: .word COUNT\n"
+              "\n"
+              "==== symbols\n"
+              "name         value  hex         kind      defined at\n"
+              "COUNT            2  0x00000002  constant  prog.s:2\n"
+              "data             1  0x00000001  data      prog.s:3\n"
+              "start            0  0x00000000  code      prog.s:1\n");
+
+    EXPECT_EQ(run({"prog.s", "-o", "other.bin", "--map", "maps.txt", "-l", "/dev/null"}).status, 0);
+    EXPECT_EQ(dir.read("maps.txt"), map);
+    EXPECT_EQ(run({"prog.s", "-o", "third.bin", "--no-map"}).status, 0);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"maps.txt", "other.bin", "prog.bin", "prog.bin.map",
+                                                       "prog.lst", "prog.s", "third.bin"}));
+    // A pipe or a device has no folder for a map beside it.
+    r = run_program("/bin/sh", {"-c", "\"$0\" prog.s -o /dev/stdout | wc -c", program_path("assemble")}, "",
+                    dir.path());
+    EXPECT_EQ(r.out, "264\n");
+    EXPECT_EQ(dir.entries().size(), 7u);
+}
+
+TEST_F(AssembleProgram, IncludeFoldersAndOptionsAfterTheSource) {
+    std::filesystem::create_directory(dir / "lib");
+    dir.write("lib/seven.s", ".word 7\n");
+    dir.write("prog.s", ".include \"seven.s\"\n");
+    EXPECT_EQ(run({"prog.s", "-o", "prog.bin"}).status, 1);
+    program_result r = run({"prog.s", "-I", "lib", "--no-map", "-o", "prog.bin", "--no-prefix"});
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(dir.read("prog.bin"), words_to_bytes({7}));
+    r = run({"--include-dir=lib", "--output=prog.bin", "--no-map", "--no-prefix", "--", "prog.s"});
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(dir.read("prog.bin"), words_to_bytes({7}));
+}
+
+// The make rule of --depfile names every file that went into the image.
+TEST_F(AssembleProgram, DependencyFile) {
+    std::filesystem::create_directory(dir / "my lib");
+    dir.write("my lib/inner.s", ".word 2\n");
+    dir.write("outer.s", ".include \"my lib/inner.s\"\n");
+    dir.write("prog.s", ".include \"outer.s\"\n.word 1\n");
+    program_result r = run({"prog.s", "-o", "out/../prog.bin", "--depfile", "prog.d"});
+    EXPECT_EQ(r.status, 1);  // no folder "out": nothing is written
+    EXPECT_FALSE(dir.exists("prog.d"));
+    r = run({"prog.s", "-o", "prog.bin", "--depfile", "prog.d"});
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(dir.read("prog.d"), "prog.bin: prog.s outer.s my\\ lib/inner.s\n");
+}
+
+TEST_F(AssembleProgram, Help) {
+    program_result r = run({"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.substr(0, usage.size()), usage);
+    EXPECT_NE(r.out.find("  -l, --listing LISTING"), std::string::npos);
+    r = run_program("/bin/sh", {"-c", "\"$0\" --help > /dev/full", program_path("assemble")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "assemble: cannot write the help\n");
+}
+
+// No output is written over an input, an included file among them, nor
+// over another output; nothing at all is written then.
+TEST_F(AssembleProgram, OutputsAreNeitherInputsNorEachOther) {
+    dir.write("inc.s", ".word 1\n");
+    dir.write("prog.s", ".include \"inc.s\"\n");
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"prog.s", "-o", "inc.s"}, "assemble: cannot write inc.s: it is the included file inc.s\n"},
+        {{"prog.s", "-o", "prog.bin", "--map", "inc.s"},
+         "assemble: cannot write inc.s: it is the included file inc.s\n"},
+        {{"prog.s", "-o", "prog.bin", "-l", "prog.s"},
+         "assemble: cannot write prog.s: it is the source file prog.s\n"},
+        {{"prog.s", "-o", "prog.bin", "--map", "./prog.bin"},
+         "assemble: the symbol map and the image are the same file, ./prog.bin\n"},
+        {{"prog.s", "-o", "prog.bin", "-l", "prog.bin.map"},
+         "assemble: the listing and the symbol map are the same file, prog.bin.map\n"},
+        {{"prog.s", "-o", "prog.bin", "--map", "m", "--no-map"},
+         "assemble: --map and --no-map exclude each other\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[2] + " " + c.args.back());
+        program_result r = run(c.args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(dir.read("inc.s"), ".word 1\n");
+        EXPECT_EQ(dir.entries(), (std::vector<std::string>{"inc.s", "prog.s"}));
+    }
+}
+
+TEST_F(AssembleProgram, ErrorsNameSourceLineAndColumnAndLeaveNoFile) {
     dir.write("prog.s", "GET r1\nFOO r1\nADDI r1, r0, 99999\n");
-    program_result r = run({"prog.s", "-o", "prog.bin"});
+    program_result r = run({"prog.s", "-o", "prog.bin", "-l", "prog.lst"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err,
-              "prog.s:2: unknown mnemonic 'FOO'\n"
-              "prog.s:3: immediate 99999 out of range (-32768 to 32767)\n");
+              "prog.s:2:1: unknown mnemonic 'FOO'\n"
+              "FOO r1\n"
+              "^\n"
+              "prog.s:3:14: immediate 99999 out of range (-32768 to 32767)\n"
+              "ADDI r1, r0, 99999\n"
+              "             ^\n");
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"prog.s"}));
 }
 
 TEST_F(AssembleProgram, FailedAssemblyLeavesAnEarlierImageAsItWas) {
     dir.write("prog.s", "JAL r0, nowhere\n");
     dir.write("prog.bin", "old");
+    dir.write("prog.bin.map", "old map");
     EXPECT_EQ(run({"prog.s", "-o", "prog.bin"}).status, 1);
     EXPECT_EQ(dir.read("prog.bin"), "old");
-    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"prog.bin", "prog.s"}));
+    EXPECT_EQ(dir.read("prog.bin.map"), "old map");
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"prog.bin", "prog.bin.map", "prog.s"}));
 }
 
 TEST_F(AssembleProgram, UsageErrors) {
@@ -76,6 +198,9 @@ TEST_F(AssembleProgram, UsageErrors) {
     program_result r = run({"prog.s", "-o", "prog.bin", "-x"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "assemble: unknown option -x\n" + usage);
+    r = run({"prog.s", "-o", "prog.bin", "--listing-comand", "ls"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "assemble: unknown option --listing-comand\n" + usage);
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"prog.s"}));
 }
 

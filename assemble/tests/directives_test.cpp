@@ -1,4 +1,5 @@
-// The data directives (.word, .float, .space, .prefix) and the image's bytes.
+// The data directives (.word, .float, .ascii, .asciz, .space, .align, .org,
+// .prefix), named constants and the image's bytes.
 #include <gtest/gtest.h>
 
 #include "assemble/assembler.h"
@@ -23,6 +24,57 @@ TEST(Directives, FloatPlacesTheFloatWord) {
     assembly a = assemble(".float 1.0\n.float -0.5\n.float 0\n");
     ASSERT_TRUE(a.errors.empty());
     EXPECT_EQ(a.words, (std::vector<uint32_t>{0x40000000, 0xBF800000, 0}));
+}
+
+TEST(Directives, ListsAndExpressions) {
+    assembly a = assemble(
+        "COUNT = 3\n"
+        ".equ STEP, COUNT * 2\n"
+        "first: .word COUNT, STEP - 1, first, ., . - first, 'A' | 0x100, -1\n"
+        ".float 1.5, -0.5, 0\n");
+    ASSERT_TRUE(a.errors.empty()) << a.errors[0].message;
+    EXPECT_EQ(a.words, (std::vector<uint32_t>{3, 5, 0, 3, 4, 0x141, 0xFFFFFFFF, 0x40400000, 0xBF800000, 0}));
+}
+
+TEST(Directives, AsciiOneCharacterPerWordWithCEscapes) {
+    assembly a = assemble(".ascii \"Hi\\n\", \"\\t\\\"\\\\\\0\\x7F\\101\\377\"\n.asciz \"ok\", \"\"\n");
+    ASSERT_TRUE(a.errors.empty()) << a.errors[0].message;
+    EXPECT_EQ(a.words,
+              (std::vector<uint32_t>{'H', 'i', '\n', '\t', '"', '\\', 0, 0x7F, 'A', 0xFF, 'o', 'k', 0, 0}));
+    // Comment characters and commas inside strings and character literals are text.
+    a = assemble(".ascii \"a;b#c,d\"  ; comment\n.word ';', ',', '#'  # comment\n");
+    ASSERT_TRUE(a.errors.empty()) << a.errors[0].message;
+    EXPECT_EQ(a.words, (std::vector<uint32_t>{'a', ';', 'b', '#', 'c', ',', 'd', ';', ',', '#'}));
+}
+
+TEST(Directives, SpaceAlignAndOrgPlaceFillWords) {
+    assembly a = assemble(
+        ".word 7\n"
+        ".space 2, 0x55\n"
+        ".align 4\n"
+        "four: .word four\n"
+        ".align 1\n"
+        ".org 8\n"
+        "eight: .word eight\n"
+        ".org 9\n"
+        ".space 1, end\n"
+        "end:\n");
+    ASSERT_TRUE(a.errors.empty()) << a.errors[0].message;
+    EXPECT_EQ(a.words, (std::vector<uint32_t>{7, 0x55, 0x55, 0, 4, 0, 0, 0, 8, 10}));
+}
+
+// A constant defined further on, or one that depends on a later label, has
+// its value wherever the second pass needs it; sizes need theirs at once.
+TEST(Directives, ConstantsAndLabelsInAnyOrder) {
+    assembly a = assemble(
+        "      ADDI r1, r0, LENGTH\n"
+        "      ADDI r2, r0, table_end - table\n"
+        "LENGTH = table_end - table\n"
+        "WORDS = 2\n"
+        "table: .space WORDS\n"
+        "table_end:\n");
+    ASSERT_TRUE(a.errors.empty()) << a.errors[0].message;
+    EXPECT_EQ(a.words, (std::vector<uint32_t>{0x00010002, 0x00020002, 0, 0}));
 }
 
 TEST(Directives, PrefixIsKeptAndCommentCharactersInItsStringAreText) {

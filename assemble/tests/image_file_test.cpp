@@ -46,7 +46,8 @@ protected:
 };
 
 // A regular file at the end of the links is replaced; the links stay as they
-// were, and no temporary file is left in either folder.
+// were, and no temporary file is left in either folder. The symbol map goes
+// beside the image's name as given.
 TEST_F(AssembleImage, LinksAreFollowedAndStayLinks) {
     const struct {
         std::string link, file;
@@ -65,6 +66,8 @@ TEST_F(AssembleImage, LinksAreFollowedAndStayLinks) {
         EXPECT_EQ(dir.read(c.file), image);
         EXPECT_TRUE(fs::is_symlink(dir / c.link));
         EXPECT_EQ(fs::read_symlink(dir / c.link), link_text);
+        EXPECT_TRUE(fs::is_regular_file(dir / (c.link + ".map")));
+        fs::remove(dir / (c.link + ".map"));
         EXPECT_EQ(dir.entries("dev"), dev_entries);
         EXPECT_EQ(dir.entries("out"), c.out);
         fs::remove(dir / "out/new.bin");

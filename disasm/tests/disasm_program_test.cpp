@@ -2,11 +2,14 @@
 // command.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "testing/run_program.h"
 
 namespace {
 
-const std::string usage = "usage: disasm IMAGE [-d] [-b PC] [-n LINES] [--no-prefix]\n";
+const std::string usage =
+    "usage: disasm IMAGE [-d] [-b PC] [-n LINES] [-s] [--map MAP | --no-map] [--no-prefix]\n";
 
 class DisasmProgram : public ::testing::Test {
 protected:
@@ -25,7 +28,7 @@ protected:
 };
 
 TEST_F(DisasmProgram, ListsTheCodeButNotThePrefix) {
-    assemble("GET r1\nloop: BNEI r1, 0, loop\n.prefix \"ls\"\n");
+    assemble("GET r1\nloop: BNEI r1, 0, loop\n.prefix \"ls\"\n", {"--no-map"});
     program_result r = disasm({"prog.bin"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
@@ -50,9 +53,95 @@ TEST_F(DisasmProgram, TheConsoleArgumentsGiveAWindow) {
 }
 
 TEST_F(DisasmProgram, NoPrefixListsTheWholeImage) {
-    assemble(".word 0x10000014\n", {"--no-prefix"});
+    assemble(".word 0x10000014\n", {"--no-prefix", "--no-map"});
     EXPECT_EQ(disasm({"prog.bin", "--no-prefix"}).out,
               "         0  10000014  .word 0x10000014  ; undefined function code 5\n");
+}
+
+// The map that assemble wrote beside the image, or the one --map names.
+TEST_F(DisasmProgram, ReadsTheMapBesideTheImage) {
+    assemble("      GET r1\nloop: BNEI r1, 0, loop\none:  .float 1.0\n");
+    const std::string mapped =
+        "         0  10000470  GET   r1\n"
+        "                      loop:\n"
+        "         1  5040FFFF  BNEI  r1, 0, loop\n"
+        "                      one:\n"
+        "         2  40000000  .float 1\n";
+    program_result r = disasm({"prog.bin"});
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, mapped);
+    const std::string bare =
+        "         0  10000470  GET   r1\n"
+        "         1  5040FFFF  BNEI  r1, 0, 1\n"
+        "         2  40000000  BEI   r0, 0, 3\n";
+    EXPECT_EQ(disasm({"prog.bin", "--no-map"}).out, bare);
+    std::filesystem::rename(dir / "prog.bin.map", dir / "elsewhere.map");
+    EXPECT_EQ(disasm({"prog.bin"}).out, bare);
+    r = disasm({"--map", "elsewhere.map", "prog.bin"});
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, mapped);
+    r = disasm({"prog.bin", "--source", "--map=elsewhere.map"});
+    EXPECT_EQ(r.out, "        GET   r1\nloop:\n        BNEI  r1, 0, loop\none:\n        .float 1\n");
+}
+
+// A map that is not the image's, or that cannot be read, is left out with a
+// warning when it lies beside the image; one named by --map is an error.
+TEST_F(DisasmProgram, AWrongMap) {
+    assemble("loop: BNEI r1, 0, loop\n");
+    const std::string bare = "         0  5040FFFF  BNEI  r1, 0, 0\n";
+    dir.write("other.s", "other: BNEI r1, 0, other\nGET r1\n");
+    ASSERT_EQ(run_program(program_path("assemble"), {"other.s", "-o", "other.bin"}, "", dir.path()).status,
+              0);
+    dir.write("bad.map", "symbol x\n");
+    std::filesystem::copy_file(dir / "other.bin.map", dir / "prog.bin.map",
+                               std::filesystem::copy_options::overwrite_existing);
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string out, err;
+    } cases[] = {
+        {{"prog.bin"},
+         0,
+         bare,
+         "disasm: prog.bin.map is the map of another image than prog.bin; listing without it\n"},
+        {{"prog.bin", "--map", "other.bin.map"},
+         1,
+         "",
+         "disasm: other.bin.map is the map of another image than prog.bin\n"},
+        {{"prog.bin", "--map", "bad.map"}, 1, "", "disasm: bad.map:1: expected 'symbol NAME VALUE KIND'\n"},
+        {{"prog.bin", "--map", "none.map"},
+         1,
+         "",
+         "disasm: cannot read none.map: No such file or directory\n"},
+        {{"prog.bin", "--map", "bad.map", "--no-map"},
+         1,
+         "",
+         "disasm: --map and --no-map exclude each other\n"},
+        {{"prog.bin", "-s", "-b", "0"}, 1, "", "disasm: -s lists the whole image: it takes no -b\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        program_result r = disasm(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+    }
+    std::filesystem::copy_file(dir / "bad.map", dir / "prog.bin.map",
+                               std::filesystem::copy_options::overwrite_existing);
+    program_result r = disasm({"prog.bin"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, bare);
+    EXPECT_EQ(r.err, "disasm: prog.bin.map:1: expected 'symbol NAME VALUE KIND'; listing without it\n");
+}
+
+TEST_F(DisasmProgram, Help) {
+    program_result r = disasm({"-h"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.substr(0, usage.size()), usage);
+    EXPECT_NE(r.out.find("--map MAP"), std::string::npos);
+    r = run_program("/bin/sh", {"-c", "\"$0\" --help > /dev/full", program_path("disasm")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "disasm: cannot write the help\n");
 }
 
 TEST_F(DisasmProgram, Errors) {
@@ -81,6 +170,32 @@ TEST_F(DisasmProgram, Errors) {
     }
 }
 
+// At a stop, the listing command reads the map beside the image: the code
+// around the stop with its labels.
+TEST_F(DisasmProgram, ShowsLabelsAtAConsoleStop) {
+    assemble(
+        "      LI r1, 7\n"
+        "loop: ADDI r1, r1, -1\n"
+        "      BREAK\n"
+        "      BNEI r1, 0, loop\n"
+        "      HALT\n",
+        {"--listing-command", program_path("disasm") + " " + (dir / "prog.bin").string() + " -n 2"});
+    program_result r =
+        run_program(program_path("simulate"), {"prog.bin", "/dev/null", "out.bin"}, "b\n", dir.path());
+    EXPECT_EQ(r.status, 0);
+    const std::string separator(64, '-');
+    EXPECT_NE(r.out.find(separator +
+                         "\n"
+                         "                      loop:\n"
+                         "         1  0041FFFF  ADDI  r1, r1, -1\n"
+                         "         2  10000014  .word 0x10000014  ; undefined function code 5\n"
+                         "=>       3  5040FFFD  BNEI  r1, 0, loop\n"
+                         "         4  8000FFFF  BE    r0, r0, 4\n" +
+                         separator + "\n"),
+              std::string::npos)
+        << r.out;
+}
+
 // A breakpoint (an undefined function code) stops the run; the console runs
 // the image's listing command, which shows the code around the stop.
 TEST_F(DisasmProgram, ShowsTheCodeAtAConsoleStop) {
@@ -89,7 +204,7 @@ TEST_F(DisasmProgram, ShowsTheCodeAtAConsoleStop) {
         "      .word 0x10000014   ; breakpoint\n"
         "      ADDI r1, r1, 1\n"
         "end:  JAL r0, end\n",
-        {"--listing-command", program_path("disasm") + " prog.bin -n 2"});
+        {"--listing-command", program_path("disasm") + " prog.bin -n 2", "--no-map"});
     dir.write("in.bin", "");
     program_result r =
         run_program(program_path("simulate"), {"prog.bin", "in.bin", "out.bin"}, "b\n", dir.path());

@@ -70,4 +70,24 @@ TEST(Disassemble, UndefinedFunctionCodesAndIgnoredBitsAreWords) {
     for (const auto& c : cases) EXPECT_EQ(disassemble(c.word, c.address), c.text) << std::hex << c.word;
 }
 
+// Targets and offsets from r0 are addresses: a label there names them.
+TEST(Disassemble, LabelsNameAddresses) {
+    const address_names names = {{4, "loop"}, {7, "table"}, {0, "start"}};
+    const disassembly_case cases[] = {
+        {5, 0x8000FFFE, "BE    r0, r0, loop"},
+        {5, 0x8000FFFF, "BE    r0, r0, 5"},
+        {3, 0x5040FFFC, "BNEI  r1, 0, start"},
+        {2, 0xE03F0001, "JAL   r63, loop"},
+        {0, 0x20050007, "LOAD  r5, table(r0)"},
+        {0, 0x30050007, "STORE r5, table(r0)"},
+        {0, 0x20450007, "LOAD  r5, 7(r1)"},  // from r1: no address
+        {0, 0x20050008, "LOAD  r5, 8(r0)"},  // no label there
+        {0, 0x00010007, "ADDI  r1, r0, 7"},  // an immediate is a number
+        {0, 0xFFC00004, "JR    r63, 4"},
+        {0, 0xE0400003, ".word 0xE0400003  ; JAL r0, loop with ignored bits 0x00400000"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(disassemble(c.word, c.address, &names), c.text) << std::hex << c.word;
+}
+
 }  // namespace

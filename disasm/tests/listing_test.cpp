@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "assemble/assembler.h"
 #include "testing/run_program.h"
 
 namespace {
@@ -78,6 +79,104 @@ TEST_F(Window, PcOutsideTheCodeIsSaid) {
               "=> 41 lies outside the code (words 0 to 39)\n");
     EXPECT_EQ(listing_around(code, -5, 2), "=> -5 lies outside the code (words 0 to 39)\n");
     EXPECT_EQ(listing_around({}, 0, 8), "=> 0 lies outside the code, which is empty\n");
+}
+
+}  // namespace
+
+namespace {
+
+// The map that assemble wrote for `source`.
+struct mapped {
+    std::vector<uint32_t> code;
+    symbol_map map;
+};
+
+mapped assembled(const std::string& source) {
+    const assembly a = assemble(source);
+    for (const auto& e : a.errors) ADD_FAILURE() << error_text(e);
+    return {a.words, a.map};
+}
+
+TEST(MappedListing, LabelsNamesAndData) {
+    const mapped m = assembled(
+        "start:  LOAD r1, value(r0)\n"
+        "loop:   ADDI r1, r1, -1\n"
+        "        BNEI r1, 0, loop\n"
+        "        HALT\n"
+        "value:  .word 3, start\n"
+        "pi:     .float 3.1415926, 0\n"
+        "text:   .asciz \"Hi \\\"there\\\"\\n\\t\\x01\\\\\"\n"
+        "        .ascii \"twenty characters...\"\n"
+        "one: other: .space 3\n"
+        "        .space 2, 7\n"
+        "end:\n");
+    EXPECT_EQ(listing(m.code, &m.map),
+              "                      start:\n"
+              "         0  20010004  LOAD  r1, value(r0)\n"
+              "                      loop:\n"
+              "         1  0041FFFF  ADDI  r1, r1, -1\n"
+              "         2  5040FFFE  BNEI  r1, 0, loop\n"
+              "         3  8000FFFF  BE    r0, r0, 3\n"
+              "                      value:\n"
+              "         4  00000003  .word 0x00000003\n"
+              "         5  00000000  .word 0x00000000\n"
+              "                      pi:\n"
+              "         6  40C90FDA  .float 3.1415926\n"
+              "         7  00000000  .float 0\n"
+              "                      text:\n"
+              "         8  00000048  .ascii \"Hi \\\"there\\\"\\n\"\n"
+              "        19  00000009  .ascii \"\\t\\x01\\\\\\0twenty chara\"\n"
+              "        35  00000063  .ascii \"cters...\"\n"
+              "                      one:\n"
+              "                      other:\n"
+              "        43  00000000  .space 3\n"
+              "        46  00000007  .space 2, 0x00000007\n"
+              "                      end:\n");
+}
+
+// Words that their range's kind cannot write stay words.
+TEST(MappedListing, WordsThatTheirKindCannotWrite) {
+    symbol_map map;
+    map.ranges = {{0, 2, data_kind::float_word}, {2, 3, data_kind::ascii}, {5, 2, data_kind::space}};
+    const std::vector<uint32_t> code = {0x80000000, 0x00000001, 'a', 0x141, 'b', 1, 2, 0x10000470};
+    EXPECT_EQ(listing(code, &map),
+              "         0  80000000  .word 0x80000000\n"
+              "         1  00000001  .word 0x00000001\n"
+              "         2  00000061  .ascii \"a\"\n"
+              "         3  00000141  .word 0x00000141\n"
+              "         4  00000062  .ascii \"b\"\n"
+              "         5  00000001  .space 1, 0x00000001\n"
+              "         6  00000002  .space 1, 0x00000002\n"
+              "         7  10000470  GET   r1\n");
+}
+
+// A window starts and ends where it must, within a run too, and marks the
+// line that holds the pc.
+TEST(MappedListing, Windows) {
+    const mapped m = assembled("      GET r1\nbuf:  .space 10\nnext: GET r2\n      .ascii \"abcdef\"\n");
+    EXPECT_EQ(listing_around(m.code, 11, 2, &m.map),
+              "         9  00000000  .space 2\n"
+              "                      next:\n"
+              "=>      11  10000870  GET   r2\n"
+              "        12  00000061  .ascii \"ab\"\n");
+    EXPECT_EQ(listing_around(m.code, 12, 0, &m.map), "=>      12  00000061  .ascii \"a\"\n");
+    EXPECT_EQ(listing_around(m.code, 5, 2, &m.map), "=>       3  00000000  .space 5\n");
+    EXPECT_EQ(listing_around(m.code, 20, 3, &m.map),
+              "        17  00000066  .ascii \"f\"\n"
+              "=> 20 lies outside the code (words 0 to 17)\n");
+}
+
+TEST(MappedListing, WithoutAMapAsBefore) {
+    const std::vector<uint32_t> code = {0x10000470, 0x5040FFFF, 0x40000000};
+    EXPECT_EQ(listing(code, nullptr), listing(code));
+    EXPECT_EQ(listing(code),
+              "         0  10000470  GET   r1\n"
+              "         1  5040FFFF  BNEI  r1, 0, 1\n"
+              "         2  40000000  BEI   r0, 0, 3\n");
+    EXPECT_EQ(assembly_source(code),
+              "        GET   r1\n"
+              "        BNEI  r1, 0, 1\n"
+              "        BEI   r0, 0, 3\n");
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
-#include "assemble/decimal_to_float_word.h"
+// Both directions between decimal text and the float word, in exact
+// arithmetic on big integers.
+#include "isa/float_decimal.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -47,6 +51,26 @@ public:
             limbs_[i] = static_cast<uint32_t>(limbs_[i] - take);
         }
         trim();
+    }
+
+    // Divides by a small divisor in place; the remainder.
+    uint32_t divide(uint32_t divisor) {
+        uint64_t remainder = 0;
+        for (auto limb = limbs_.rbegin(); limb != limbs_.rend(); ++limb) {
+            uint64_t dividend = remainder << 32 | *limb;
+            *limb = static_cast<uint32_t>(dividend / divisor);
+            remainder = dividend % divisor;
+        }
+        trim();
+        return static_cast<uint32_t>(remainder);
+    }
+
+    std::string decimal() const {
+        big_unsigned rest = *this;
+        std::string digits;
+        while (!rest.is_zero()) digits += static_cast<char>('0' + rest.divide(10));
+        if (digits.empty()) digits = "0";
+        return {digits.rbegin(), digits.rend()};
     }
 
     int bit_length() const {
@@ -160,7 +184,58 @@ float_conversion float_word_from_decimal(std::string_view text) {
         }
     }
 
+    // Beyond the largest word, (2 - 2^-23) * 2^127, truncation would hide
+    // an overflow.
+    if (power == highest_power && significand == 0xFFFFFF && !remainder.is_zero()) return {0, out_of_range};
+
     uint32_t sign = number.negative ? 1u << 31 : 0;
     uint32_t exponent_field = static_cast<uint32_t>(power + exponent_bias);
     return {sign | exponent_field << hidden_bit | (significand & 0x7FFFFF), ""};
+}
+
+namespace {
+
+// The word's magnitude m * 2^k, with m the 24-bit significand.
+struct binary_value {
+    uint32_t significand;
+    int power;
+};
+
+binary_value magnitude(uint32_t word) {
+    int exponent_field = static_cast<int>(word >> hidden_bit & 255);
+    return {(word & 0x7FFFFF) | 1u << hidden_bit, exponent_field - exponent_bias - hidden_bit};
+}
+
+// Every digit of m * 2^k: an integer for k >= 0, else m * 5^-k / 10^-k.
+std::string exact_decimal(binary_value v) {
+    big_unsigned value(v.significand);
+    if (v.power >= 0) return value.shifted_left(static_cast<unsigned>(v.power)).decimal();
+    for (int i = 0; i < -v.power; ++i) value.multiply_add(5, 0);
+    std::string digits = value.decimal();
+    size_t fraction_digits = static_cast<size_t>(-v.power);
+    if (digits.size() <= fraction_digits) digits.insert(0, fraction_digits - digits.size() + 1, '0');
+    digits.insert(digits.size() - fraction_digits, ".");
+    while (digits.back() == '0') digits.pop_back();
+    if (digits.back() == '.') digits.pop_back();
+    return digits;
+}
+
+}  // namespace
+
+std::optional<std::string> decimal_of_float_word(uint32_t word) {
+    if (word == 0) return "0";
+    if ((word >> hidden_bit & 255) == 0) return std::nullopt;
+    const uint32_t unsigned_word = word & 0x7FFFFFFF;
+    const std::string sign = word >> 31 ? "-" : "";
+    const binary_value v = magnitude(word);
+    // The middle of the values that truncate to the word, exact in a double:
+    // its roundings to ever more digits reach into them.
+    const double middle = std::ldexp(2.0 * v.significand + 1, v.power - 1);
+    for (int digits = 1; digits <= 17; ++digits) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.*g", digits, middle);
+        const float_conversion back = float_word_from_decimal(text);
+        if (back.error.empty() && back.word == unsigned_word) return sign + text;
+    }
+    return sign + exact_decimal(v);
 }
