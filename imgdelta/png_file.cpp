@@ -123,6 +123,12 @@ public:
         if (png_) info_ = png_create_info_struct(png_);
         if (!png_ || !info_) throw std::runtime_error("png error: out of memory");
         png_set_read_fn(png_, &session_, read_bytes);
+        // Chunks that hold no pixels are skipped unread: libpng would read
+        // texts, profiles and the like whole first, and a few bytes that
+        // announce a text of 2 GB would take that much memory.
+        static const png_byte skipped[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf\0pCAL\0sCAL\0";
+        png_set_keep_unknown_chunks(png_, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+        png_set_keep_unknown_chunks(png_, PNG_HANDLE_CHUNK_NEVER, skipped, (sizeof skipped - 1) / 5);
     }
     ~png_reader() { png_destroy_read_struct(&png_, &info_, nullptr); }
     png_reader(const png_reader&) = delete;
