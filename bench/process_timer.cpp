@@ -1,6 +1,6 @@
 // process_timer RUNS COMMAND [ARG...]: starts COMMAND RUNS times, one after the
-// other, with standard output discarded, and prints the median wall time of
-// one run in seconds. Timing inside the process keeps the shell's own fork
+// other, with standard input empty and standard output discarded, and prints
+// the median wall time of one run in seconds. Timing inside the process keeps the shell's own fork
 // and exec out of the figure.
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
         auto start = std::chrono::steady_clock::now();
         pid_t pid = fork();
         if (pid == 0) {
-            int null = open("/dev/null", O_WRONLY);
+            int null = open("/dev/null", O_RDWR);
+            dup2(null, 0);
             dup2(null, 1);
             execv(argv[2], argv + 2);
             _exit(127);

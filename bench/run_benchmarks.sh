@@ -1,14 +1,19 @@
 #!/bin/sh
 # The simulator's benchmark suite. Usage: bench/run_benchmarks.sh BUILD_DIR
 #
-# For each benchmark program: the simulated instructions (TOTAL of the
-# statistics table), the host instructions per simulated instruction counted
-# by callgrind (a full run minus a short run of the same image, so that
-# start-up cancels out), and the wall-clock rate in millions of simulated
-# instructions per second (median of several runs). Then simulate's start-up
-# against a bare /bin/true, and fpucheck's cycle rate against the bare shell
-# pipeline, with its batched and parallel rates against the classic one. The
-# figures go to BUILD_DIR/bench.json as well.
+# For each benchmark program, on the fast engine and on the reference engine:
+# the simulated instructions (TOTAL of the statistics table), the host
+# instructions per simulated instruction counted by callgrind (a big run
+# minus a small run of the same image, so that start-up cancels out), and
+# the wall-clock rate in millions of simulated instructions per second
+# (median of 5 runs), with the ratio of the two engines' wall times from the
+# same script run. The mixes (bench/*.s) come first, then the examples at a
+# size that runs about a second: histogram on 40 MB of text, Mandelbrot with
+# its iteration limit raised from 30 to 32767. Then where the SIN/COS mix
+# spends its host instructions, simulate's start-up against a bare /bin/true,
+# and fpucheck's cycle rate against the bare shell pipeline, with its batched
+# and parallel rates against the classic one. The figures go to
+# BUILD_DIR/bench.json as well.
 set -eu
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -22,39 +27,110 @@ cd "$work"
 count_file() {
     printf '%b' "$(printf '\\0%03o' $(($2 & 255)) $(($2 >> 8 & 255)) $(($2 >> 16 & 255)) $(($2 >> 24 & 255)))" > "$1"
 }
-total() { "$bin/simulate" "$1" "$2" out.bin | awk '/^TOTAL/ { print $3 }'; }
-host_instructions() {
-    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$bin/simulate" "$1" "$2" out.bin 2>&1 >/dev/null |
-        awk '/Collected/ { print $4 }'
+# ENGINE IMAGE INPUT: TOTAL of the run; every console stop is answered b.
+total() {
+    yes b | "$bin/simulate" --engine="$1" "$2" "$3" /dev/null | awk '/^TOTAL/ { print $3 }'
 }
+host_instructions() {
+    yes b | valgrind --tool=callgrind --callgrind-out-file=/dev/null "$bin/simulate" --engine="$1" "$2" "$3" /dev/null \
+        2>&1 >/dev/null | awk '/Collected/ { print $4 }'
+}
+# ENGINE SMALL_IMAGE SMALL_INPUT BIG_IMAGE BIG_INPUT: host per simulated instruction.
+per_instruction() {
+    small_total=$(total "$1" "$2" "$3")
+    big_total=$(total "$1" "$4" "$5")
+    small_host=$(host_instructions "$1" "$2" "$3")
+    big_host=$(host_instructions "$1" "$4" "$5")
+    echo "$big_host $small_host $big_total $small_total" | awk '{ printf "%.2f", ($1 - $2) / ($3 - $4) }'
+}
+# The console, if a stop comes, reads the end of /dev/null: the run ends there.
+seconds() { "$bin/process_timer" 5 "$bin/simulate" --engine="$1" "$2" "$3" /dev/null; }
+mips() { echo "$1 $2" | awk '{ printf "%.1f", $1 / $2 / 1e6 }'; }
 
-# measure PROGRAM ITERATIONS CALLGRIND_ITERATIONS: ITERATIONS for the timed
-# run, CALLGRIND_ITERATIONS for the short one of callgrind's two runs.
+# measure NAME SMALL_IMAGE SMALL_INPUT BIG_IMAGE BIG_INPUT LONG_IMAGE LONG_INPUT:
+# callgrind on the small and big runs, the wall clock on the long one.
 measure() {
-    program=$1 image=$build/bench/$1.bin
+    instructions=$(total fast "$6" "$7")
+    fast_host=$(per_instruction fast "$2" "$3" "$4" "$5")
+    reference_host=$(per_instruction reference "$2" "$3" "$4" "$5")
+    fast_seconds=$(seconds fast "$6" "$7")
+    reference_seconds=$(seconds reference "$6" "$7")
+    fast_mips=$(mips "$instructions" "$fast_seconds")
+    reference_mips=$(mips "$instructions" "$reference_seconds")
+    ratio=$(echo "$reference_seconds $fast_seconds" | awk '{ printf "%.2f", $1 / $2 }')
+    printf '%-12s %12s %9s %9s %8s %8s %6s\n' "$1" "$instructions" "$fast_host" "$reference_host" \
+        "$fast_mips" "$reference_mips" "$ratio"
+    json="$json$separator{\"name\": \"$1\", \"instructions\": $instructions,"
+    json="$json \"host_per_instruction\": $fast_host, \"reference_host_per_instruction\": $reference_host,"
+    json="$json \"mips\": $fast_mips, \"reference_mips\": $reference_mips, \"wall_ratio\": $ratio}"
+    separator=", "
+}
+# mix PROGRAM ITERATIONS CALLGRIND_ITERATIONS: ITERATIONS for the timed run,
+# CALLGRIND_ITERATIONS for the small one of callgrind's two runs.
+mix() {
+    image=$build/bench/$1.bin
     count_file long.in "$2"
     count_file small.in "$3"
     count_file big.in "$(($3 * 11))"
-    instructions=$(total "$image" long.in)
-    small_total=$(total "$image" small.in)
-    big_total=$(total "$image" big.in)
-    small_host=$(host_instructions "$image" small.in)
-    big_host=$(host_instructions "$image" big.in)
-    per_instruction=$(echo "$big_host $small_host $big_total $small_total" | awk '{ printf "%.2f", ($1 - $2) / ($3 - $4) }')
-    seconds=$("$bin/process_timer" 5 "$bin/simulate" "$image" long.in out.bin)
-    mips=$(echo "$instructions $seconds" | awk '{ printf "%.1f", $1 / $2 / 1e6 }')
-    printf '%-12s %15s %14s %8s\n' "$program" "$instructions" "$per_instruction" "$mips"
-    json="$json$separator{\"name\": \"$program\", \"instructions\": $instructions, \"host_per_instruction\": $per_instruction, \"mips\": $mips}"
-    separator=", "
+    measure "$1" "$image" small.in "$image" big.in "$image" long.in
 }
 
-printf '%-12s %15s %14s %8s\n' program instructions host/instr MIPS
+echo "host/instr: callgrind's host instructions per simulated instruction;"
+echo "MIPS: millions of simulated instructions per second; ratio: reference time / fast time"
+echo
+printf '%-12s %12s %9s %9s %8s %8s %6s\n' program instructions host/instr reference MIPS reference ratio
 json="{\"programs\": ["
 separator=""
-measure integer_mix 20000000 100000
-measure memory_mix 1000 10
-measure float_mix 10000000 50000
-measure sincos_mix 2000000 10000
+mix integer_mix 20000000 100000
+mix memory_mix 1000 10
+mix float_mix 10000000 50000
+mix sincos_mix 2000000 10000
+
+# The examples. histogram reads one line: its text repeated, without the
+# newline, then one newline.
+text() { yes "$(tr -d '\n' < "$here/../examples/histogram.txt")" | tr -d '\n' | head -c "$1"; echo; }
+text 40000000 > long.txt
+text 200000 > small.txt
+text 2200000 > big.txt
+histogram=$build/examples/histogram.bin
+measure histogram "$histogram" small.txt "$histogram" big.txt "$histogram" long.txt
+# Mandelbrot's iteration limit is the word ADDI r9, r0, 30 (0x0009001E);
+# the points inside the set run to the limit.
+with_limit() {
+    at=$(od -An -v -tx4 "$build/examples/mandelbrot.bin" | tr -s ' ' '\n' | awk '/./ { if ($0 == "0009001e") { print n; exit } n++ }')
+    [ -n "$at" ] || return 1
+    cp "$build/examples/mandelbrot.bin" "$2"
+    printf '%b' "$(printf '\\0%03o' $(($1 & 255)) $(($1 >> 8)))" |
+        dd of="$2" bs=1 seek=$((4 * at)) conv=notrunc 2>/dev/null
+}
+if with_limit 300 mandelbrot_small.bin && with_limit 3300 mandelbrot_big.bin &&
+   with_limit 32767 mandelbrot_long.bin; then
+    cd "$build/examples"  # where its step command, ../bin/disasm, runs
+    measure mandelbrot "$work/mandelbrot_small.bin" /dev/null "$work/mandelbrot_big.bin" /dev/null \
+        "$work/mandelbrot_long.bin" /dev/null
+    cd "$work"
+else
+    echo "mandelbrot: no iteration limit word 0x0009001E in mandelbrot.bin, left out"
+fi
+
+# Where the SIN/COS mix's host instructions go, per simulated instruction,
+# by function (its own instructions and those inlined into it, not those of
+# what it calls); the static binary's functions are named from its symbol
+# table.
+echo
+echo "sincos_mix on the fast engine, host instructions per simulated instruction by function:"
+count_file profile.in 100000
+profile_total=$(total fast "$build/bench/sincos_mix.bin" profile.in)
+valgrind --tool=callgrind --callgrind-out-file=profile.out "$bin/simulate" \
+    "$build/bench/sincos_mix.bin" profile.in /dev/null > /dev/null 2>&1
+nm -C "$bin/simulate" | awk '$2 ~ /^[tTwW]$/ { address = $1; $1 = ""; $2 = ""; sub(/^ +/, ""); print address, $0 }' \
+    > symbols.txt
+callgrind_annotate profile.out 2>/dev/null | awk -v total="$profile_total" '
+    FILENAME == "symbols.txt" { address = "0x" $1; sub(/^[^ ]+ /, ""); name[address] = $0; next }
+    /\?\?\?:0x/ && shown < 8 {
+        gsub(/,/, "", $1); match($0, /0x[0-9a-f]+/); address = substr($0, RSTART, RLENGTH)
+        printf "  %8.1f  %s\n", $1 / total, (address in name) ? name[address] : address; shown++
+    }' symbols.txt -
 
 # Start-up: a one-instruction image, against a process that does nothing.
 printf '\377\377\000\340' > one.bin

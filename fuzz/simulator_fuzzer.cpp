@@ -1,4 +1,4 @@
-// The simulator on an arbitrary image, with arbitrary bytes as read_file and
+// The simulator (its default, fast engine) on an arbitrary image, with arbitrary bytes as read_file and
 // as the console's answers, for a bounded number of instructions.
 //
 // Input layout: two 16-bit little-endian lengths, of the read_file bytes and
@@ -18,6 +18,7 @@
 #include "simulate/console.h"
 #include "simulate/host_float.h"
 #include "simulate/machine.h"
+#include "simulate/run.h"
 #include "simulate/statistics.h"
 #include "simulate/transcendental/cordic.h"
 #include "simulate/write_file.h"
@@ -50,20 +51,6 @@ std::size_t take_length(const std::uint8_t*& data, std::size_t& size) {
     return length;
 }
 
-// What run() does, within the budget and without ending the process.
-void run_within_budget() {
-    uint64_t left = instruction_budget;
-    while (left > 0) {
-        left -= run_until_stop(left);
-        if (static_cast<uint32_t>(pc) > address_mask) std::abort();
-        if (status && step_console() == console_answer::abort) return;
-        if (dpc == 0) {
-            print_statistics();
-            return;
-        }
-    }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -88,7 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     reset_machine();
     load_image(fpx);
-    run_within_budget();
+    // What simulate does, within the budget and without ending the process.
+    uint64_t budget = instruction_budget;
+    if (run(engine_kind::fast, budget) == run_end::ended) print_statistics();
+    if (static_cast<uint32_t>(pc) > address_mask) std::abort();
 
     std::fclose(fpx);
     std::fclose(fpr);

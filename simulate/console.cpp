@@ -34,23 +34,26 @@ namespace {
 
 // What the console printed must reach standard output before the program
 // waits (for the step command, for the answer); if it cannot, the run ends.
-void flush_console() {
-    if (std::fflush(stdout) != 0) finish_simulation(1);
-}
+bool flush_console() { return std::fflush(stdout) == 0; }
 
 void print_separator() { std::puts("----------------------------------------------------------------"); }
 
 // The image's last 256 bytes are a shell command; "-d -b <pc>" is appended in
 // the memory right after the image, so it continues the command text. Without
-// a whole prefix, or without room for the arguments, nothing is run.
-void run_step_command() {
-    if (image_length < step_prefix_bytes || image_length > memory_bytes - step_argument_bytes) return;
+// a whole prefix, or without room for the arguments, nothing is run. False
+// when standard output could not be written.
+bool run_step_command() {
+    if (image_length < step_prefix_bytes || image_length > memory_bytes - step_argument_bytes) return true;
     char* bytes = reinterpret_cast<char*>(mem);
-    std::sprintf(bytes + image_length, "-d -b %ld", static_cast<long>(pc));
+    int length = std::sprintf(bytes + image_length, "-d -b %ld", static_cast<long>(pc));
+    // The arguments are written into memory like a store: what was decoded
+    // from those words is dropped.
+    memory_changed(image_length / 4, (image_length % 4 + static_cast<uint32_t>(length)) / 4 + 1);
     const char* command = bytes + image_length - step_prefix_bytes;
-    if (*command == '\0') return;  // an empty command: no shell to start
-    flush_console();               // what the command prints must follow our own output
+    if (*command == '\0') return true;   // an empty command: no shell to start
+    if (!flush_console()) return false;  // what the command prints must follow our own output
     [[maybe_unused]] int ignored_status = run_shell_command(command);
+    return true;
 }
 
 void print_registers() {
@@ -81,12 +84,13 @@ console_answer step_console() {
     std::printf("%s", status);
     messages_shown();
     print_separator();
-    run_step_command();
+    if (!run_step_command()) return console_answer::output_failed;
     print_separator();
     print_registers();
     print_separator();
     std::puts("press 'c' to continue step-mode, 'b' to break, 'a' to abort.");
-    flush_console();  // the prompt reaches a pipe (tee, a script) before we wait for the answer
+    // The prompt reaches a pipe (tee, a script) before we wait for the answer.
+    if (!flush_console()) return console_answer::output_failed;
     char answer = read_answer();
     print_separator();
     switch (answer) {

@@ -3,7 +3,9 @@
 
 #include <cstdio>
 
-enum class console_answer { go_on, abort };
+// go_on: 'b', 'c' or another answer; abort: 'a' (or the end of the input);
+// output_failed: standard output could not be written, the run must end.
+enum class console_answer { go_on, abort, output_failed };
 
 // Where the console reads its answers (standard input unless a test says otherwise).
 extern FILE* console_input;
@@ -16,5 +18,5 @@ extern int (*run_shell_command)(const char* command);
 int run_with_shell(const char* command);
 
 // One stop: position, message, step command, register dump, prompt, answer.
-// 'b' and 'c' change status; 'a' asks to end the process.
+// 'b' and 'c' change status; 'a' asks to end the run.
 console_answer step_console();

@@ -2,6 +2,7 @@
 // a second one by its function code. Each pair of tables, handlers and
 // mnemonics, is built from its instruction list, opcodes.def or functions.def.
 #include "simulate/machine.h"
+#include "simulate/semantics.h"
 #include "simulate/statistics.h"
 
 const char undefined_function_message[] = "Message: Undefined function detected\n";
@@ -44,5 +45,4 @@ void calc() {
     fnct_behavior[fnct(inst)]();
 }
 
-// An undefined function code does nothing but stop the run in step mode.
-void fnct_error() { raise_message(undefined_function_message); }
+void fnct_error() { semantics::fnct_error(decode_fields(inst)); }

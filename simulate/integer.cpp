@@ -1,66 +1,50 @@
-// Integer, memory, branch and jump instructions. Arithmetic is 32-bit and
-// wraps; data addresses wrap within the memory.
+// The handlers of the integer, memory, branch and jump instructions: each
+// decodes inst and runs the instruction's semantics (semantics.h). Only dpc
+// steers the control flow: a taken branch or JAL goes to jump_target.
 #include "simulate/machine.h"
-#include "simulate/statistics.h"
+#include "simulate/semantics.h"
 
 namespace {
 
-// A taken branch continues at pc + 1 + imm.
-inline void branch_if(bool taken) {
-    if (taken) dpc += imm(inst);
-}
+inline instruction_fields fields() { return decode_fields(inst); }
 
-inline int32_t signed_rs() { return static_cast<int32_t>(reg[rs(inst)]); }
-inline int32_t signed_rt() { return static_cast<int32_t>(reg[rt(inst)]); }
-inline uint32_t data_address() { return (reg[rs(inst)] + imm(inst)) & address_mask; }
+inline uint32_t address() { return static_cast<uint32_t>(pc); }
+
+inline void go_to(uint32_t target) { dpc = static_cast<int32_t>(target - address()); }
+
+inline void branch_if(bool taken) {
+    if (taken) go_to(jump_target(address(), fields()));
+}
 
 }  // namespace
 
-// FBL's order of float words: a word with the sign bit set is below every word
-// without it; two non-negative words compare by magnitude (a < b), two
-// negative words by reversed magnitude, equal ones included (a <= b).
-bool float_word_less(uint32_t a, uint32_t b) {
-    constexpr uint32_t sign = 0x80000000;
-    return (a | sign) < (b ^ sign) || a >= (b | sign);
-}
+void addi() { semantics::addi(fields()); }
+void load() { semantics::load(fields()); }
+void store() { semantics::store(fields()); }
 
-void addi() { reg[rt(inst)] = reg[rs(inst)] + imm(inst); }
-
-void load() {
-    uint32_t w = data_address();
-    reg[rt(inst)] = mem[w];
-    load_cache_lookup(w);
-}
-
-void store() {
-    uint32_t w = data_address();
-    mem[w] = reg[rt(inst)];
-    store_cache_record(w);
-}
-
-void bei() { branch_if(signed_rs() == cimm(inst)); }
-void bnei() { branch_if(signed_rs() != cimm(inst)); }
-void bli() { branch_if(signed_rs() < cimm(inst)); }
-void bgei() { branch_if(signed_rs() >= cimm(inst)); }
-void be() { branch_if(reg[rs(inst)] == reg[rt(inst)]); }
-void bne() { branch_if(reg[rs(inst)] != reg[rt(inst)]); }
-void bl() { branch_if(signed_rs() < signed_rt()); }
-void bge() { branch_if(signed_rs() >= signed_rt()); }
-void fbl() { branch_if(float_word_less(reg[rs(inst)], reg[rt(inst)])); }
-void fbge() { branch_if(!float_word_less(reg[rs(inst)], reg[rt(inst)])); }
+void bei() { branch_if(semantics::bei(fields())); }
+void bnei() { branch_if(semantics::bnei(fields())); }
+void bli() { branch_if(semantics::bli(fields())); }
+void bgei() { branch_if(semantics::bgei(fields())); }
+void be() { branch_if(semantics::be(fields())); }
+void bne() { branch_if(semantics::bne(fields())); }
+void bl() { branch_if(semantics::bl(fields())); }
+void bge() { branch_if(semantics::bge(fields())); }
+void fbl() { branch_if(semantics::fbl(fields())); }
+void fbge() { branch_if(semantics::fbge(fields())); }
 
 void jal() {
-    reg[rt(inst)] = static_cast<uint32_t>(pc) + 1;
-    dpc += imm(inst);
+    semantics::jal(fields(), address());
+    go_to(jump_target(address(), fields()));
 }
 
-void jr() { dpc = static_cast<int32_t>(reg[rs(inst)] + imm(inst) - static_cast<uint32_t>(pc)); }
+void jr() { go_to(semantics::jr(fields())); }
 
-void add() { reg[rd(inst)] = reg[rs(inst)] + reg[rt(inst)]; }
-void sub() { reg[rd(inst)] = reg[rs(inst)] - reg[rt(inst)]; }
-void sll() { reg[rd(inst)] = reg[rs(inst)] << shamt(inst); }
-void srr() { reg[rd(inst)] = static_cast<uint32_t>(signed_rs() >> shamt(inst)); }
-void and_() { reg[rd(inst)] = reg[rs(inst)] & reg[rt(inst)]; }
-void or_() { reg[rd(inst)] = reg[rs(inst)] | reg[rt(inst)]; }
-void xor_() { reg[rd(inst)] = reg[rs(inst)] ^ reg[rt(inst)]; }
-void xnor() { reg[rd(inst)] = ~(reg[rs(inst)] ^ reg[rt(inst)]); }
+void add() { semantics::add(fields()); }
+void sub() { semantics::sub(fields()); }
+void sll() { semantics::sll(fields()); }
+void srr() { semantics::srr(fields()); }
+void and_() { semantics::and_(fields()); }
+void or_() { semantics::or_(fields()); }
+void xor_() { semantics::xor_(fields()); }
+void xnor() { semantics::xnor(fields()); }

@@ -50,23 +50,21 @@ extern const std::array<const char*, 64> fnct_label;  // null for undefined code
 #undef FUNCTION
 void fnct_error();
 
+// Words of memory whose writes the engines must hear of: a word decoded into
+// a block of the block engine, a word a stop request watches. Zero for every
+// other word, so that a STORE pays one test; all zero at process start.
+enum word_flag : uint8_t { decoded_word = 1, watched_word = 2, breakpoint_word = 4 };
+extern uint8_t word_flags[memory_words];
+// A STORE wrote a flagged word: what was decoded from it is dropped, and a
+// watch on it fires.
+void flagged_word_written(uint32_t address);
+// The words [first, first + count) changed other than by STORE (the loader,
+// the console's arguments after the image, a test): what was decoded from
+// them is dropped.
+void memory_changed(uint32_t first, uint32_t count);
+
 // Fills memory with 0xCC and reads the image over it from word 0.
 void load_image(FILE* image);
-
-// Runs from the current pc until an instruction leaves dpc at 0, stopping in
-// the step-mode console whenever status is set.
-void run();
-
-// Runs at most `budget` instructions, until one ends the run (dpc 0) or sets
-// status; the console is left to the caller. Returns how many ran.
-uint64_t run_until_stop(uint64_t budget);
-
-// Ends the process: write_file and standard output are flushed, and a failure
-// to write them is reported and turns the status into 1.
-[[noreturn]] void finish_simulation(int exit_status);
-
-// FBL's order of float words (FBLE branches on its complement).
-bool float_word_less(uint32_t a, uint32_t b);
 
 // Puts the whole machine back into its process-start state (for tests).
 void reset_machine();

@@ -1,4 +1,4 @@
-// simulate execute_file read_file write_file
+// simulate [OPTION]... execute_file read_file write_file
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,16 +10,13 @@
 
 #include "simulate/host_float.h"
 #include "simulate/machine.h"
+#include "simulate/options.h"
+#include "simulate/run.h"
 #include "simulate/statistics.h"
 #include "simulate/transcendental/cordic.h"
 #include "simulate/write_file.h"
 
 namespace {
-
-[[noreturn]] void usage() {
-    std::puts("Usage: simulate execute_file read_file write_file");
-    std::exit(1);
-}
 
 void refuse_if_same(const struct stat& output, FILE* input, const char* role, const char* input_name,
                     const char* output_name) {
@@ -34,19 +31,35 @@ void refuse_if_same(const struct stat& output, FILE* input, const char* role, co
 // at all when it is one of them (`simulate p.bin in p.bin` would load an
 // empty image): it is opened without truncating, compared, then truncated.
 // Pipes and devices named twice are fine.
-int open_write_file(char** argv) {
-    int fd = open(argv[3], O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+int open_write_file(const simulate_options& files) {
+    int fd = open(files.write_file, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) usage();
     struct stat output;
     if (fstat(fd, &output) == 0 && S_ISREG(output.st_mode)) {
-        refuse_if_same(output, fpx, "execute_file", argv[1], argv[3]);
-        refuse_if_same(output, fpr, "read_file", argv[2], argv[3]);
+        refuse_if_same(output, fpx, "execute_file", files.execute_file, files.write_file);
+        refuse_if_same(output, fpr, "read_file", files.read_file, files.write_file);
         if (ftruncate(fd, 0) != 0) {
-            std::fprintf(stderr, "simulate: cannot truncate %s: %s\n", argv[3], std::strerror(errno));
+            std::fprintf(stderr, "simulate: cannot truncate %s: %s\n", files.write_file,
+                         std::strerror(errno));
             std::exit(1);
         }
     }
     return fd;
+}
+
+// Ends the process: write_file and standard output are flushed, and a failure
+// to write them is reported and turns the status into 1.
+[[noreturn]] void finish_simulation(int exit_status) {
+    flush_write_file();
+    if (int error = write_file_error()) {
+        std::fprintf(stderr, "simulate: cannot write %s: %s\n", write_file_name, std::strerror(error));
+        exit_status = 1;
+    }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "simulate: cannot write standard output: %s\n", std::strerror(errno));
+        exit_status = 1;
+    }
+    std::exit(exit_status);
 }
 
 }  // namespace
@@ -54,13 +67,13 @@ int open_write_file(char** argv) {
 int main(int argc, char** argv) {
     set_host_float_mode();
     cordic_init();
-    if (argc != 4) usage();
+    const simulate_options options = parse_command_line(argc, argv);
     handle_signals();
-    if (!(fpx = std::fopen(argv[1], "rb"))) usage();
-    if (!(fpr = std::fopen(argv[2], "rb"))) usage();
-    attach_write_file(open_write_file(argv), argv[3]);
+    if (!(fpx = std::fopen(options.execute_file, "rb"))) usage();
+    if (!(fpr = std::fopen(options.read_file, "rb"))) usage();
+    attach_write_file(open_write_file(options), options.write_file);
     load_image(fpx);
-    run();
-    print_statistics();
-    finish_simulation(0);
+    const run_end end = run(options.engine);
+    if (end == run_end::ended) print_statistics();
+    finish_simulation(end == run_end::output_failed ? 1 : 0);
 }

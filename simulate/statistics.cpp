@@ -1,4 +1,5 @@
-// The statistics table printed after a run ends normally.
+// The counters and the two cache models, and the statistics table printed
+// after a run ends normally.
 #include "simulate/statistics.h"
 
 #include <cinttypes>
@@ -14,6 +15,21 @@ int64_t fcache_count;
 int64_t pfcache_count;
 uint32_t lcache_tbl[4096];
 int64_t lcache_count;
+uint64_t fetch_tag_changes;
+
+uint32_t fetch_miss(uint32_t from, uint32_t next) {
+    const bool sequential = next == from + 1;
+    if (next > address_mask) {
+        next &= address_mask;
+        raise_message(pc_out_of_range_message);
+        if (fcache_tbl[next & 0xFFF] == next) return next;
+    }
+    if (!sequential) ++pfcache_count;
+    ++fcache_count;
+    ++fetch_tag_changes;
+    fcache_tbl[next & 0xFFF] = next;
+    return next;
+}
 
 namespace {
 
@@ -64,4 +80,5 @@ void reset_statistics() {
     std::memset(fcache_tbl, 0, sizeof fcache_tbl);
     std::memset(lcache_tbl, 0, sizeof lcache_tbl);
     fcache_count = pfcache_count = lcache_count = 0;
+    ++fetch_tag_changes;
 }

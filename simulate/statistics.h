@@ -13,14 +13,24 @@ extern int64_t pfcache_count;  // of them, misses after a taken branch or jump (
 extern uint32_t lcache_tbl[4096];
 extern int64_t lcache_count;  // LOAD misses (LERR)
 
-// Looks the next instruction (pc, after dpc was added) up in the fetch model.
-inline void fetch_cache_lookup() {
-    uint32_t& line = fcache_tbl[static_cast<uint32_t>(pc) & 0xFFF];
-    if (line != static_cast<uint32_t>(pc)) {
-        if (dpc != 1) ++pfcache_count;
-        ++fcache_count;
-        line = static_cast<uint32_t>(pc);
-    }
+// Misses of the fetch model since the process started, never reset: its tags
+// change only on a miss (or a reset), so a block of the block engine whose
+// lines were all present when this count stood at some value finds them
+// present again while it stands there.
+extern uint64_t fetch_tag_changes;
+
+uint32_t fetch_miss(uint32_t from, uint32_t next);
+
+// The instruction at `from` moved on to `next` (from + dpc): the fetch model
+// looks `next` up, counting a miss (PFERR too unless next is from + 1) when
+// its line holds another address. Returns the address of the next
+// instruction: `next`, or, when it left the memory, `next` wrapped, with the
+// message raised. Every tag is an address within memory, so a hit also
+// tells that next stayed inside.
+inline uint32_t fetch_next(uint32_t from, uint32_t next) {
+    if (fcache_tbl[next & 0xFFF] == next) [[likely]]
+        return next;
+    return fetch_miss(from, next);
 }
 
 // A LOAD of word w counts a miss when w is not in its line.

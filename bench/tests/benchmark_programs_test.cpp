@@ -1,5 +1,5 @@
 // The statistics table of every benchmark program is fixed by the program:
-// a faster simulator must count exactly as before.
+// a faster simulator must count exactly as before, on either engine.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -27,12 +27,16 @@ TEST_P(BenchmarkProgram, StatisticsTableIsPinned) {
     const benchmark_case& c = GetParam();
     temp_dir dir;
     dir.write("count.in", words_to_bytes({c.iterations}));
-    program_result r = run_program(
-        program_path("simulate"),
-        {std::string(BENCH_IMAGE_DIR "/") + c.program + ".bin", "count.in", "out.bin"}, "", dir.path());
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out, file_text(std::string(BENCH_SOURCE_DIR "/expected/") + c.program + ".stats"));
+    for (const char* engine : {"--engine=fast", "--engine=reference"}) {
+        program_result r = run_program(
+            program_path("simulate"),
+            {engine, std::string(BENCH_IMAGE_DIR "/") + c.program + ".bin", "count.in", "out.bin"}, "",
+            dir.path());
+        EXPECT_EQ(r.status, 0) << engine;
+        EXPECT_EQ(r.err, "") << engine;
+        EXPECT_EQ(r.out, file_text(std::string(BENCH_SOURCE_DIR "/expected/") + c.program + ".stats"))
+            << engine;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, BenchmarkProgram,

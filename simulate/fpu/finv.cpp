@@ -5,6 +5,7 @@
 #include "simulate/fpu/float_unit.h"
 #include "simulate/fpu/float_word.h"
 #include "simulate/machine.h"
+#include "simulate/semantics.h"
 
 uint32_t float_inv(uint32_t x) {
     float_fields a = float_unpack(x);
@@ -19,4 +20,4 @@ uint32_t float_inv(uint32_t x) {
     return float_pack(a.sign, 255 - a.exp, Y1);
 }
 
-[[gnu::flatten]] void finv() { reg[rd(inst)] = float_inv(reg[rs(inst)]); }
+void finv() { semantics::finv(decode_fields(inst)); }

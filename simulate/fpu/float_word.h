@@ -15,8 +15,8 @@
 // An operand taken apart. An instruction may overwrite exp and mant with its
 // working exponent and significand.
 struct float_fields {
-    uint16_t sign;  // 0 or 1
-    uint16_t exp;   // exponent field, 0 to 255
+    uint32_t sign;  // 0 or 1
+    uint32_t exp;   // exponent field, 0 to 255
     uint32_t mant;  // significand: the fraction, plus the hidden one (bit 23) when exp != 0
 };
 
@@ -25,8 +25,7 @@ constexpr uint32_t hidden_one = 0x800000;
 
 constexpr float_fields float_unpack(uint32_t word) {
     uint32_t fraction = word & 0x7FFFFF;
-    return {static_cast<uint16_t>(word >> 31), static_cast<uint16_t>(word >> 23 & 0xFF),
-            (word & 0x7F800000) != 0 ? fraction | hidden_one : fraction};
+    return {word >> 31, word >> 23 & 0xFF, (word & 0x7F800000) != 0 ? fraction | hidden_one : fraction};
 }
 
 // The result word for working exponent E and working significand W < 2^25.

@@ -4,6 +4,7 @@
 #include "simulate/fpu/float_unit.h"
 #include "simulate/fpu/float_word.h"
 #include "simulate/machine.h"
+#include "simulate/semantics.h"
 
 uint32_t float_mul(uint32_t x, uint32_t y) {
     float_fields a = float_unpack(x);
@@ -16,4 +17,4 @@ uint32_t float_mul(uint32_t x, uint32_t y) {
     return float_pack(a.sign ^ b.sign, a.exp + b.exp - 128, P);
 }
 
-[[gnu::flatten]] void fmul() { reg[rd(inst)] = float_mul(reg[rs(inst)], reg[rt(inst)]); }
+void fmul() { semantics::fmul(decode_fields(inst)); }

@@ -6,6 +6,7 @@
 #include "simulate/fpu/float_unit.h"
 #include "simulate/fpu/float_word.h"
 #include "simulate/machine.h"
+#include "simulate/semantics.h"
 
 uint32_t float_sqrt(uint32_t x) {
     float_fields a = float_unpack(x);
@@ -21,4 +22,4 @@ uint32_t float_sqrt(uint32_t x) {
     return float_pack(a.sign, (a.exp >> 1) + 64, S);
 }
 
-[[gnu::flatten]] void fsqrt() { reg[rd(inst)] = float_sqrt(reg[rs(inst)]); }
+void fsqrt() { semantics::fsqrt(decode_fields(inst)); }

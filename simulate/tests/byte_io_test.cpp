@@ -11,6 +11,7 @@
 #include "isa/instruction_words.h"
 #include "simulate/machine.h"
 #include "simulate/tests/assembled.h"
+#include "simulate/tests/engine_choice.h"
 #include "simulate/write_file.h"
 #include "testing/run_program.h"
 
@@ -109,8 +110,8 @@ TEST(WriteFile, HoldsEveryByteAfterNormalEndAndAfterAbort) {
         temp_dir dir;
         dir.write("image.bin", ten_puts_then_get);
         dir.write("in.bin", "");
-        program_result r =
-            run_program(program_path("simulate"), {"image.bin", "in.bin", "out.bin"}, answer, dir.path());
+        program_result r = run_program(program_path("simulate"),
+                                       simulate_args({"image.bin", "in.bin", "out.bin"}), answer, dir.path());
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(dir.read("out.bin"), "ABCDEFGHIJ") << answer;
         EXPECT_EQ(r.out.find("TOTAL") != std::string::npos, answer[0] == 'b');
@@ -123,7 +124,8 @@ TEST(WriteFile, WriteFailureAtExitIsReported) {
     dir.write("in.bin", "");
     for (const char* answer : {"b", "a"}) {
         program_result r =
-            run_program(program_path("simulate"), {"image.bin", "in.bin", "/dev/full"}, answer, dir.path());
+            run_program(program_path("simulate"), simulate_args({"image.bin", "in.bin", "/dev/full"}), answer,
+                        dir.path());
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, "simulate: cannot write /dev/full: No space left on device\n");
     }

@@ -3,6 +3,7 @@
 
 #include "isa/instruction_words.h"
 #include "simulate/tests/assembled.h"
+#include "simulate/tests/engine_choice.h"
 #include "testing/run_program.h"
 
 namespace {
@@ -32,7 +33,8 @@ program_result run_image(const std::vector<uint32_t>& words, const std::string& 
     temp_dir dir;
     dir.write("image.bin", words_to_bytes(words));
     dir.write("in.bin", read_file);
-    return run_program(program_path("simulate"), {"image.bin", "in.bin", "out.bin"}, answers, dir.path());
+    return run_program(program_path("simulate"), simulate_args({"image.bin", "in.bin", "out.bin"}), answers,
+                       dir.path());
 }
 
 // The dump, the prompt and its closing separator, for registers r1 = -1
@@ -146,8 +148,8 @@ TEST(Console, StepCommandOutputAppearsBetweenTheSeparators) {
     dir.write("image.bin",
               with_prefix({encode::no_op, encode::get(1), encode::end_of_run}, "echo listing for"));
     dir.write("in.bin", "");
-    program_result r =
-        run_program(program_path("simulate"), {"image.bin", "in.bin", "out.bin"}, "a", dir.path());
+    program_result r = run_program(program_path("simulate"),
+                                   simulate_args({"image.bin", "in.bin", "out.bin"}), "a", dir.path());
     EXPECT_EQ(r.out.rfind("pc : 2, inst : 0x10000470\n" + usb + separator + "\nlisting for -d -b 2\n" +
                               separator + "\nr0 : ",
                           0),
@@ -166,8 +168,8 @@ end:    JAL r0, end
 )",
                                            true));
     dir.write("in.bin", "");
-    program_result r =
-        run_program(program_path("simulate"), {"image.bin", "in.bin", "out.bin"}, "a", dir.path());
+    program_result r = run_program(program_path("simulate"),
+                                   simulate_args({"image.bin", "in.bin", "out.bin"}), "a", dir.path());
     EXPECT_NE(r.out.find(separator + "\nlisting for\n" + separator), std::string::npos) << r.out;
 }
 
@@ -191,8 +193,8 @@ TEST(Console, AppendedArgumentsAreWrittenRightAfterTheImage) {
     temp_dir dir;
     dir.write("image.bin", image);
     dir.write("in.bin", "");
-    program_result r =
-        run_program(program_path("simulate"), {"image.bin", "in.bin", "out.bin"}, "b a", dir.path());
+    program_result r = run_program(program_path("simulate"),
+                                   simulate_args({"image.bin", "in.bin", "out.bin"}), "b a", dir.path());
     EXPECT_NE(r.out.find(separator + "\n-d -b 8\n" + separator), std::string::npos);
     EXPECT_NE(r.out.find("Message: Undefined function detected\n" + separator + "\n-d -b 11\n"),
               std::string::npos);
@@ -209,8 +211,8 @@ TEST(Console, ImageEndingAtTheEndOfMemoryRunsNoCommand) {
     temp_dir dir;
     dir.write("image.bin", image);
     dir.write("in.bin", "");
-    program_result r =
-        run_program(program_path("simulate"), {"image.bin", "in.bin", "out.bin"}, "b", dir.path());
+    program_result r = run_program(program_path("simulate"),
+                                   simulate_args({"image.bin", "in.bin", "out.bin"}), "b", dir.path());
     EXPECT_EQ(r.out.rfind("pc : 1, inst : 0x10000014\nMessage: Undefined function detected\n" + separator +
                               "\n" + separator + "\n",
                           0),

@@ -8,6 +8,7 @@
 
 #include "isa/instruction_words.h"
 #include "simulate/fpu/float_unit.h"
+#include "simulate/tests/engine_choice.h"
 #include "simulate/tests/float_test_words.h"
 #include "testing/run_program.h"
 
@@ -83,8 +84,8 @@ TEST(FloatUnitProgram, SimulatorGivesThePureFunctionsWords) {
     temp_dir dir;
     dir.write("fpu.bin", words_to_bytes(program_image(cases)));
     dir.write("in.bin", "");
-    program_result r =
-        run_program(program_path("simulate"), {"fpu.bin", "in.bin", "out.bin"}, "", dir.path());
+    program_result r = run_program(program_path("simulate"), simulate_args({"fpu.bin", "in.bin", "out.bin"}),
+                                   "", dir.path());
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
 

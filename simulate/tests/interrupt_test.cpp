@@ -11,6 +11,7 @@
 #include <string>
 
 #include "simulate/tests/assembled.h"
+#include "simulate/tests/engine_choice.h"
 #include "testing/run_program.h"
 
 namespace {
@@ -44,7 +45,8 @@ TEST(Waiting, PromptAndWriteFileReachTheirReadersBeforeTheAnswer) {
     temp_dir dir;
     dir.write("image.bin", assembled_image(program));
     dir.write("in.bin", "");
-    running_program simulate(program_path("simulate"), {"image.bin", "in.bin", "out.bin"}, dir.path());
+    running_program simulate(program_path("simulate"), simulate_args({"image.bin", "in.bin", "out.bin"}),
+                             dir.path());
     ASSERT_TRUE(simulate.read_output_until(prompt));
     EXPECT_EQ(dir.read("out.bin"), counted_bytes(1000));
     simulate.write_input("a");
@@ -68,8 +70,8 @@ TEST(Signals, EndTheRunWithEveryBytePutWhereverTheyFindIt) {
                           ? assembled_image(program + "  .prefix \"echo listing; read line\"\n", true)
                           : assembled_image(program));
             dir.write("in.bin", "");
-            running_program simulate(program_path("simulate"), {"image.bin", "in.bin", "out.bin"},
-                                     dir.path());
+            running_program simulate(program_path("simulate"),
+                                     simulate_args({"image.bin", "in.bin", "out.bin"}), dir.path());
             ASSERT_TRUE(simulate.read_output_until(where == in_step_command ? "listing\n" : prompt));
             if (where == in_loop) {
                 simulate.write_input("b\n");
@@ -108,7 +110,8 @@ spin:   BE r0, r0, spin
 )"));
     dir.write("in.bin", "");
     int reader = dir.fifo_reader("out.fifo");
-    running_program simulate(program_path("simulate"), {"image.bin", "in.bin", "out.fifo"}, dir.path());
+    running_program simulate(program_path("simulate"), simulate_args({"image.bin", "in.bin", "out.fifo"}),
+                             dir.path());
     int waiting = 0;
     for (int polls = 0; waiting == 0 && polls < 6000; ++polls, usleep(10000))
         ioctl(reader, FIONREAD, &waiting);

@@ -10,6 +10,7 @@
 #include "isa/encoding.h"
 #include "isa/instruction_words.h"
 #include "simulate/statistics.h"
+#include "simulate/tests/engine_choice.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ protected:
     int32_t step(uint32_t word, int32_t at = 0) {
         pc = at;
         mem[at] = word;
+        memory_changed(at, 1);  // a word written behind the engine's back, as the console does
         run_until_stop(1);
         return dpc;
     }

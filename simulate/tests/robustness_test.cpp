@@ -10,6 +10,7 @@
 
 #include "isa/instruction_words.h"
 #include "simulate/tests/assembled.h"
+#include "simulate/tests/engine_choice.h"
 #include "testing/run_program.h"
 
 namespace {
@@ -21,7 +22,7 @@ const std::string stop_at_get = "pc : 2, inst : 0x10000470\nMessage: USB excepti
 
 program_result simulate(const temp_dir& dir, const std::vector<std::string>& args,
                         const std::string& answers) {
-    return run_program(program_path("simulate"), args, answers, dir.path());
+    return run_program(program_path("simulate"), simulate_args(args), answers, dir.path());
 }
 
 size_t count(const std::string& text, const std::string& part) {
@@ -109,9 +110,11 @@ TEST(LostOutput, StandardOutputThatCannotBeWritten) {
     } cases[] = {{{encode::end_of_run}, ""}, {{encode::no_op, encode::get(1), encode::end_of_run}, "a"}};
     for (const auto& c : cases) {
         dir.write("image.bin", words_to_bytes(c.image));
-        program_result r = run_program(
-            "/bin/sh", {"-c", "exec \"$0\" image.bin in.bin out.bin > /dev/full", program_path("simulate")},
-            c.answers, dir.path());
+        std::vector<std::string> shell_args = {"-c", "exec \"$0\" \"$@\" > /dev/full",
+                                               program_path("simulate")};
+        for (const std::string& arg : simulate_args({"image.bin", "in.bin", "out.bin"}))
+            shell_args.push_back(arg);
+        program_result r = run_program("/bin/sh", shell_args, c.answers, dir.path());
         EXPECT_EQ(r.err, "simulate: cannot write standard output: No space left on device\n");
         EXPECT_EQ(r.status, 1);
     }
@@ -132,7 +135,8 @@ next:   PUT r2, r1
 end:    JAL r0, end
 )"));
     dir.write("in.bin", "");
-    running_program simulate(program_path("simulate"), {"image.bin", "in.bin", "out.bin"}, dir.path());
+    running_program simulate(program_path("simulate"), simulate_args({"image.bin", "in.bin", "out.bin"}),
+                             dir.path());
     ASSERT_TRUE(simulate.read_output_until("pc : "));
     simulate.close_output();
     simulate.write_input("b\nb\n");
@@ -159,7 +163,8 @@ end:    JAL r0, end
 )"));
     dir.write("in.bin", "");
     int reader = dir.fifo_reader("out.fifo");
-    running_program simulate(program_path("simulate"), {"image.bin", "in.bin", "out.fifo"}, dir.path());
+    running_program simulate(program_path("simulate"), simulate_args({"image.bin", "in.bin", "out.fifo"}),
+                             dir.path());
     char first[10];
     ssize_t n = 0;
     for (int polls = 0; n <= 0 && polls < 600; ++polls) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "isa/instruction_words.h"
+#include "simulate/tests/engine_choice.h"
 #include "testing/run_program.h"
 
 namespace {
@@ -13,7 +14,7 @@ const std::string usage_line = "Usage: simulate execute_file read_file write_fil
 
 program_result simulate(const temp_dir& dir, const std::vector<std::string>& args,
                         const std::string& input = "") {
-    return run_program(program_path("simulate"), args, input, dir.path());
+    return run_program(program_path("simulate"), simulate_args(args), input, dir.path());
 }
 
 TEST(CommandLine, WrongArgumentCountPrintsUsageAndCreatesNothing) {
@@ -108,6 +109,70 @@ TEST(CommandLine, WriteFileThatIsAnInputIsRefused) {
         EXPECT_EQ(r.status, 0);
         EXPECT_NE(r.out.find("TOTAL"), std::string::npos);
     }
+}
+
+// The options come before the three files; both engines print the same.
+TEST(CommandLine, EngineOptionBeforeTheFiles) {
+    temp_dir dir;
+    dir.write("image.bin", words_to_bytes({encode::addi(1, 0, 'x'), encode::put(2, 1), encode::end_of_run}));
+    dir.write("in.bin", "");
+    auto simulate_with = [&](const std::vector<std::string>& args) {
+        return run_program(program_path("simulate"), args, "", dir.path());
+    };
+    program_result plain = simulate_with({"image.bin", "in.bin", "out.bin"});
+    ASSERT_EQ(plain.status, 0);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--engine=fast", "image.bin", "in.bin", "out.bin"},
+          {"--engine=reference", "image.bin", "in.bin", "out.bin"},
+          {"--engine", "reference", "--", "image.bin", "in.bin", "out.bin"}}) {
+        SCOPED_TRACE(args[0] + " " + args[1]);
+        std::filesystem::remove(dir / "out.bin");
+        program_result r = simulate_with(args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out, plain.out);
+        EXPECT_EQ(dir.read("out.bin"), "x");
+    }
+}
+
+// A wrong option or engine name is a wrong command line: the usage line,
+// status 1, nothing created; getopt_long's message or ours says what is
+// wrong.
+TEST(CommandLine, WrongOptionsPrintUsage) {
+    temp_dir dir;
+    dir.write("image.bin", words_to_bytes({encode::end_of_run}));
+    dir.write("in.bin", "");
+    const struct {
+        std::vector<std::string> args;
+        std::string err;  // what standard error contains
+    } cases[] = {
+        {{"--engine=slow", "image.bin", "in.bin", "out.bin"},
+         "simulate: unknown engine 'slow' (fast or reference)\n"},
+        {{"--frobnicate", "image.bin", "in.bin", "out.bin"}, "unrecognized option '--frobnicate'"},
+        {{"-x", "image.bin", "in.bin", "out.bin"}, "invalid option -- 'x'"},
+        {{"image.bin", "in.bin", "out.bin", "--engine=fast"}, ""},  // options after the files: four files
+        {{"--engine"}, "option '--engine' requires an argument"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        program_result r = run_program(program_path("simulate"), c.args, "", dir.path());
+        EXPECT_EQ(r.out, usage_line);
+        EXPECT_EQ(r.status, 1);
+        if (c.err.empty()) {
+            EXPECT_EQ(r.err, "");
+        } else {
+            EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+        }
+        EXPECT_FALSE(dir.exists("out.bin"));
+    }
+}
+
+TEST(CommandLine, HelpDescribesTheOptions) {
+    program_result r = run_program(program_path("simulate"), {"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.rfind("Usage: simulate [OPTION]... execute_file read_file write_file\n", 0), 0u);
+    EXPECT_NE(r.out.find("--engine=reference"), std::string::npos);
 }
 
 }  // namespace

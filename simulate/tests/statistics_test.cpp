@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "isa/instruction_words.h"
+#include "simulate/console.h"
 #include "simulate/machine.h"
+#include "simulate/run.h"
 #include "simulate/tests/assembled.h"
+#include "simulate/tests/engine_choice.h"
 #include "testing/run_program.h"
 
 namespace {
@@ -14,8 +17,8 @@ TEST(StatisticsTable, OneInstructionImageByteForByte) {
     temp_dir dir;
     dir.write("image.bin", words_to_bytes({0xE000FFFF}));
     dir.write("in.bin", "");
-    program_result r =
-        run_program(program_path("simulate"), {"image.bin", "in.bin", "out.bin"}, "", dir.path());
+    program_result r = run_program(program_path("simulate"),
+                                   simulate_args({"image.bin", "in.bin", "out.bin"}), "", dir.path());
     const std::string blank(32, ' ');
     // clang-format off
     const std::string expected =
@@ -56,14 +59,19 @@ TEST(StatisticsTable, OneInstructionImageByteForByte) {
 class CacheModel : public ::testing::Test {
 protected:
     void SetUp() override { reset_machine(); }
+    // Runs `words` from word 0 through the run loop, every stop answered 'b'
+    // (run on freely).
     void run_words(const std::vector<uint32_t>& words, uint64_t budget = 100) {
         for (size_t i = 0; i < words.size(); ++i) mem[i] = words[i];
-        // Every stop is answered as 'b' would: run on freely.
-        do {
-            status = nullptr;
-            budget -= run_until_stop(budget);
-        } while (dpc != 0 && budget > 0);
-        ASSERT_EQ(dpc, 0) << "the program did not end";
+        std::string answers(budget, 'b');
+        FILE* input = fmemopen(answers.data(), answers.size(), "r");
+        console_input = input;
+        testing::internal::CaptureStdout();
+        run_end end = run(tested_engine(), budget);
+        testing::internal::GetCapturedStdout();
+        console_input = stdin;
+        std::fclose(input);
+        ASSERT_EQ(end, run_end::ended) << "the program did not end";
     }
 };
 

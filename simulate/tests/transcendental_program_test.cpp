@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "isa/instruction_words.h"
+#include "simulate/tests/engine_choice.h"
 #include "simulate/tests/transcendental_testing.h"
 #include "simulate/transcendental/sin_cos_atan.h"
 #include "testing/run_program.h"
@@ -60,8 +61,8 @@ TEST_F(TranscendentalProgram, SimulatorGivesTheFunctionsWords) {
     temp_dir dir;
     dir.write("image.bin", words_to_bytes(transcendental_program(operands)));
     dir.write("in.bin", "");
-    const program_result r =
-        run_program(program_path("simulate"), {"image.bin", "in.bin", "out.bin"}, "", dir.path());
+    const program_result r = run_program(program_path("simulate"),
+                                         simulate_args({"image.bin", "in.bin", "out.bin"}), "", dir.path());
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(dir.read("out.bin"), words_to_bytes(expected));

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "simulate/machine.h"
+#include "simulate/semantics.h"
 #include "simulate/transcendental/angle_fold.h"
 #include "simulate/transcendental/cordic.h"
 
@@ -35,6 +36,6 @@ uint32_t sin_word(uint32_t word) { return host_to_word(m_sin(word_to_host(word))
 uint32_t cos_word(uint32_t word) { return host_to_word(m_cos(word_to_host(word))); }
 uint32_t atan_word(uint32_t word) { return host_to_word(std::atan(static_cast<double>(word_to_host(word)))); }
 
-void dbg_sin() { reg[rd(inst)] = sin_word(reg[rs(inst)]); }
-void dbg_cos() { reg[rd(inst)] = cos_word(reg[rs(inst)]); }
-void dbg_atan() { reg[rd(inst)] = atan_word(reg[rs(inst)]); }
+void dbg_sin() { semantics::dbg_sin(decode_fields(inst)); }
+void dbg_cos() { semantics::dbg_cos(decode_fields(inst)); }
+void dbg_atan() { semantics::dbg_atan(decode_fields(inst)); }

@@ -1,0 +1,241 @@
+// The fast engine: the blocks of block_cache.h, direct-threaded. Each op
+// holds the address of its label in run_blocks, so that an instruction costs
+// its semantics and one indirect jump; the loop state (the op, the block)
+// stays in host registers, and pc, dpc and inst are written only when the
+// engine leaves the hot path.
+//
+// At a block's exit its run is counted once, and the fetch model's look-ups
+// of the whole run are skipped while fetch_tag_changes says that they would
+// all hit; the next block is found through the exit's chain. Everything that
+// is rare leaves the hot path for `enter`, which single-steps with the table
+// loop whenever stepping, a stop request or the limit asks for exactness at
+// one instruction.
+#include "simulate/block_cache.h"
+#include "simulate/engine.h"
+#include "simulate/semantics.h"
+#include "simulate/statistics.h"
+#include "simulate/stop_requests.h"
+
+namespace {
+
+// pc, dpc and inst after a complete run of `b` that went on to `next`, which
+// the fetch model turned into `at`.
+void note_exit(const block* b, uint32_t next, uint32_t at) {
+    pc = static_cast<int32_t>(at);
+    dpc = static_cast<int32_t>(next - last_address(b));
+    inst = word_of(b->ops + b->length - 1);
+}
+
+// `checked`: the limit and the stop requests are looked for at every block
+// exit, and the blocks run whole only when the limit allows.
+template <bool checked>
+stop_reason run_blocks_with(uint64_t& limit) {
+    static engine_labels labels;
+    if (!labels.close) {
+        // Every opcode but CALC has a label of its name (CALC words get their
+        // function code's), every function code one of its number.
+#define FORM_calc(code, name)
+#define FORM_immediate(code, name) labels.opcode[code] = &&op_##name;
+#define FORM_memory FORM_immediate
+#define FORM_constant_branch FORM_immediate
+#define FORM_register_branch FORM_immediate
+#define FORM_jump_link FORM_immediate
+#define FORM_jump_register FORM_immediate
+#define OPCODE(code, mnemonic, name, form) FORM_##form(code, name)
+#include "isa/opcodes.def"
+#undef OPCODE
+#undef FORM_calc
+#undef FORM_immediate
+#undef FORM_memory
+#undef FORM_constant_branch
+#undef FORM_register_branch
+#undef FORM_jump_link
+#undef FORM_jump_register
+        for (const void*& code : labels.function) code = &&fn_undefined;
+#define FUNCTION(code, mnemonic, name, form) labels.function[code] = &&fn_##code;
+#include "isa/functions.def"
+#undef FUNCTION
+        labels.close_checked = &&close_checked;
+        labels.dead = &&dead;
+        labels.close = &&close;
+    }
+    use_labels(labels);
+
+    bool first = true;      // nothing has run yet in this call
+    bool ran = false;       // a block ran: its runs are to be counted
+    block* b = nullptr;     // the block running
+    block* last = nullptr;  // the block before it, when entered through a chain
+    const decoded_op* o = nullptr;
+    block* next_block;
+    uint32_t target;  // JR's
+    int k;            // the exit taken
+    uint32_t next;    // and where it leads
+    stop_reason why;
+
+#define DISPATCH() goto * o->code
+#define NEXT()      \
+    do {            \
+        ++o;        \
+        DISPATCH(); \
+    } while (0)
+
+// A complete run of b leaves by exit K. The hot path: its fetch look-ups
+// all known to hit, its successor chained.
+#define EXIT(K)                                                                              \
+    do {                                                                                     \
+        ++b->runs;                                                                           \
+        if constexpr (checked) limit -= b->length;                                           \
+        next_block = b->chain[K];                                                            \
+        if (b->clean[K] != fetch_tag_changes || !next_block) [[unlikely]] {                  \
+            k = K;                                                                           \
+            next = b->exit[K];                                                               \
+            goto exit_slowly;                                                                \
+        }                                                                                    \
+        if constexpr (checked) {                                                             \
+            if (stop_requested || next_block->length > limit || breakpoint_at(b->exit[K])) { \
+                note_exit(b, b->exit[K], b->exit[K]);                                        \
+                goto enter;                                                                  \
+            }                                                                                \
+        }                                                                                    \
+        last = b;                                                                            \
+        b = next_block;                                                                      \
+        o = b->ops;                                                                          \
+        DISPATCH();                                                                          \
+    } while (0)
+
+enter:
+    // pc, dpc and inst are those of the last instruction executed.
+    if constexpr (checked) {
+        if (std::optional<stop_reason> stop = stop_before_instruction(limit, first)) {
+            why = *stop;
+            goto leave;
+        }
+    }
+    if (status) goto single_step;
+    b = find_block(static_cast<uint32_t>(pc));
+    if constexpr (checked)
+        if (b->length > limit) goto single_step;
+    first = false;
+    ran = true;
+    o = b->ops;
+    DISPATCH();
+
+single_step:
+    step_instruction();
+    first = false;
+    if constexpr (checked) --limit;
+after_instruction:
+    // What the machine itself stops for after an instruction.
+    if (status) {
+        why = stop_reason::message;
+        goto leave;
+    }
+    if (dpc == 0) {
+        why = stop_reason::ended;
+        goto leave;
+    }
+    goto enter;
+
+    // clang-format off
+op_addi:  semantics::addi(o->f); NEXT();
+op_load:  semantics::load(o->f); NEXT();
+op_store: if (semantics::store(o->f)) [[unlikely]] goto left_after_store; NEXT();
+op_bei:   if (semantics::bei(o->f)) EXIT(1); EXIT(0);
+op_bnei:  if (semantics::bnei(o->f)) EXIT(1); EXIT(0);
+op_bli:   if (semantics::bli(o->f)) EXIT(1); EXIT(0);
+op_bgei:  if (semantics::bgei(o->f)) EXIT(1); EXIT(0);
+op_be:    if (semantics::be(o->f)) EXIT(1); EXIT(0);
+op_bne:   if (semantics::bne(o->f)) EXIT(1); EXIT(0);
+op_bl:    if (semantics::bl(o->f)) EXIT(1); EXIT(0);
+op_bge:   if (semantics::bge(o->f)) EXIT(1); EXIT(0);
+op_fbl:   if (semantics::fbl(o->f)) EXIT(1); EXIT(0);
+op_fbge:  if (semantics::fbge(o->f)) EXIT(1); EXIT(0);
+op_jal:   semantics::jal(o->f, last_address(b)); EXIT(1);
+op_jr:    target = semantics::jr(o->f); goto jumped;
+
+#define FUNCTION(code, mnemonic, name, form) fn_##code: semantics::name(o->f); NEXT();
+#include "isa/functions.def"
+#undef FUNCTION
+fn_undefined: semantics::fnct_error(o->f); NEXT();
+
+close:    EXIT(0);
+    // clang-format on
+
+close_checked:
+    if (!status) EXIT(0);
+    ++b->runs;
+    if constexpr (checked) limit -= b->length;
+    k = 0;
+    next = b->exit[0];
+    goto exit_slowly;
+
+jumped:
+    ++b->runs;
+    if constexpr (checked) limit -= b->length;
+    next_block = b->chain[1];
+    if (target != b->exit[1] || !next_block || b->clean[1] != fetch_tag_changes ||
+        fcache_tbl[target & 0xFFF] != target) [[unlikely]] {
+        k = 1;
+        next = target;
+        goto exit_slowly;
+    }
+    if constexpr (checked) {
+        if (stop_requested || next_block->length > limit || breakpoint_at(target)) {
+            note_exit(b, target, target);
+            goto enter;
+        }
+    }
+    last = b;
+    b = next_block;
+    o = b->ops;
+    DISPATCH();
+
+exit_slowly : {
+    // A complete run of b left by exit k for next: its fetch look-ups, then
+    // the block at next, chained for the next time.
+    const uint32_t at = block_fetches(b, k, next);
+    note_exit(b, next, at);
+    if (!status && dpc != 0) {
+        const uint64_t generation = block_generation;
+        block* found = find_block(at);
+        if (block_generation == generation && at == next) {
+            b->exit[k] = next;  // JR's last target; the others stay as they are
+            b->chain[k] = found;
+        }
+    }
+    goto after_instruction;
+}
+
+left_after_store : {
+    // The STORE wrote a flagged word: b may be gone, and the words after the
+    // store may have changed. What ran of b is counted here, not as a run.
+    const uint32_t n = static_cast<uint32_t>(o - b->ops) + 1;
+    if constexpr (checked) limit -= n;
+    pc = static_cast<int32_t>(partial_run(b, n));
+    dpc = 1;
+    inst = word_of(o);
+    goto after_instruction;
+}
+
+dead:
+    // A chain led to a block that was dropped: the chain goes, and the block
+    // at that address is found afresh.
+    for (block*& chained : last->chain)
+        if (chained == b) chained = nullptr;
+    note_exit(last, b->start, b->start);
+    goto enter;
+
+leave:
+    if (ran) fold_block_runs();
+    return why;
+#undef EXIT
+#undef NEXT
+#undef DISPATCH
+}
+
+}  // namespace
+
+stop_reason run_blocks(uint64_t& limit) {
+    return limit != no_limit || stop_requests_active() ? run_blocks_with<true>(limit)
+                                                       : run_blocks_with<false>(limit);
+}

@@ -1,0 +1,40 @@
+// The reference engine: the table loop, one instruction at a time, exactly
+// as the machine is defined. The block engine must agree with it.
+#include "simulate/engine.h"
+#include "simulate/machine.h"
+#include "simulate/statistics.h"
+#include "simulate/stop_requests.h"
+
+namespace {
+
+// Fetch, count, dispatch, advance, fetch model.
+[[gnu::always_inline]] inline void table_step() {
+    const uint32_t address = static_cast<uint32_t>(pc);  // no handler writes pc
+    inst = mem[address];
+    dpc = 1;
+    ++op_count[op(inst)];
+    op_behavior[op(inst)]();
+    pc = static_cast<int32_t>(fetch_next(address, address + static_cast<uint32_t>(dpc)));
+}
+
+// `checked`: the limit and the stop requests are looked for before every
+// instruction; without them the loop asks only what the machine itself does.
+template <bool checked>
+stop_reason run_table(uint64_t& limit) {
+    for (bool first = true;; first = false) {
+        if constexpr (checked)
+            if (std::optional<stop_reason> stop = stop_before_instruction(limit, first)) return *stop;
+        table_step();
+        if constexpr (checked) --limit;
+        if (status) return stop_reason::message;
+        if (dpc == 0) return stop_reason::ended;
+    }
+}
+
+}  // namespace
+
+void step_instruction() { table_step(); }
+
+stop_reason run_reference(uint64_t& limit) {
+    return limit != no_limit || stop_requests_active() ? run_table<true>(limit) : run_table<false>(limit);
+}

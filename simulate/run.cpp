@@ -1,0 +1,49 @@
+// The run loop and the choice of engine.
+#include "simulate/run.h"
+
+#include <cstring>
+
+#include "simulate/console.h"
+#include "simulate/machine.h"
+
+const char* engine_name(engine_kind engine) { return engine == engine_kind::fast ? "fast" : "reference"; }
+
+std::optional<engine_kind> engine_named(const char* name) {
+    for (engine_kind engine : {engine_kind::fast, engine_kind::reference})
+        if (std::strcmp(name, engine_name(engine)) == 0) return engine;
+    return std::nullopt;
+}
+
+stop_reason execute(engine_kind engine, uint64_t& limit) {
+    // Without a limit nothing is counted down, so that the next call still
+    // finds none.
+    uint64_t unlimited = no_limit;
+    uint64_t& left = limit == no_limit ? unlimited : limit;
+    return engine == engine_kind::fast ? run_blocks(left) : run_reference(left);
+}
+
+run_end run(engine_kind engine, uint64_t& limit) {
+    for (;;) {
+        switch (execute(engine, limit)) {
+            case stop_reason::message:
+                switch (step_console()) {
+                    case console_answer::abort: return run_end::aborted;
+                    case console_answer::output_failed: return run_end::output_failed;
+                    case console_answer::go_on: break;
+                }
+                // The instruction shown may have been the last one.
+                if (dpc == 0) return run_end::ended;
+                break;
+            case stop_reason::ended: return run_end::ended;
+            case stop_reason::limit: return run_end::limit;
+            case stop_reason::breakpoint: return run_end::breakpoint;
+            case stop_reason::watch: return run_end::watch;
+            case stop_reason::interrupt: return run_end::interrupt;
+        }
+    }
+}
+
+run_end run(engine_kind engine) {
+    uint64_t unlimited = no_limit;
+    return run(engine, unlimited);
+}

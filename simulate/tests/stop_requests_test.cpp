@@ -1,0 +1,176 @@
+// The stop requests on both engines: an instruction limit, breakpoints,
+// watched words and interrupts stop a run exactly where they say, and the
+// engines agree on the machine they stop with.
+#include "simulate/stop_requests.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/time.h>
+
+#include <cstring>
+
+#include "simulate/run.h"
+#include "simulate/statistics.h"
+#include "simulate/tests/assembled.h"
+
+namespace {
+
+const engine_kind engines[] = {engine_kind::fast, engine_kind::reference};
+
+// Ten rounds of a five-word loop body that stores into `data`.
+const char loop_program[] = R"(
+        ADDI r5, r0, 10
+loop:   ADDI r6, r6, 1              ; 1
+        ADDI r7, r7, 2              ; 2
+        STORE r6, data(r0)          ; 3
+        ADDI r5, r5, -1             ; 4
+        BNEI r5, 0, loop            ; 5
+end:    JAL r0, end                 ; 6
+data:   .word 0                     ; 7
+)";
+
+int64_t executed() {
+    int64_t total = 0;
+    for (int64_t count : op_count) total += count;
+    return total;
+}
+
+// The machine as the tests compare it: registers, pc, dpc, inst, counters.
+std::string machine_state() {
+    std::string state;
+    char text[64];
+    for (uint32_t r : reg) state += std::to_string(r) + " ";
+    std::snprintf(text, sizeof text, "pc %d dpc %d inst %08X ", pc, dpc, inst);
+    state += text;
+    for (int64_t count : op_count) state += std::to_string(count) + " ";
+    state += std::to_string(fcache_count) + " " + std::to_string(pfcache_count);
+    return state;
+}
+
+class StopRequests : public ::testing::Test {
+protected:
+    void SetUp() override { start(); }
+    void TearDown() override { reset_machine(); }
+    void start() {
+        reset_machine();
+        load_assembly(loop_program);
+    }
+};
+
+TEST_F(StopRequests, TheLimitStopsAfterExactlySoManyInstructions) {
+    for (uint64_t n = 0; n <= 56; ++n) {
+        std::string states[2];
+        for (int e = 0; e < 2; ++e) {
+            start();
+            uint64_t left = n;
+            stop_reason why = execute(engines[e], left);
+            EXPECT_EQ(why, n < 52 ? stop_reason::limit : stop_reason::ended) << n;
+            EXPECT_EQ(executed(), static_cast<int64_t>(std::min<uint64_t>(n, 52))) << n;
+            states[e] = machine_state();
+        }
+        EXPECT_EQ(states[0], states[1]) << n;
+    }
+}
+
+TEST_F(StopRequests, ABreakpointStopsBeforeItsInstructionEachTime) {
+    for (engine_kind engine : engines) {
+        start();
+        set_breakpoint(4);  // in the middle of the loop's block
+        for (int round = 1; round <= 10; ++round) {
+            uint64_t left = no_limit;
+            ASSERT_EQ(run(engine, left), run_end::breakpoint) << round;
+            EXPECT_EQ(pc, 4);
+            EXPECT_EQ(executed(), 4 + 5 * (round - 1));
+            EXPECT_EQ(reg[5], static_cast<uint32_t>(11 - round));  // not yet decremented
+        }
+        uint64_t left = no_limit;
+        EXPECT_EQ(run(engine, left), run_end::ended);
+        EXPECT_EQ(executed(), 52);
+    }
+}
+
+TEST_F(StopRequests, ABreakpointWhereTheRunStartsDoesNotStopIt) {
+    for (engine_kind engine : engines) {
+        start();
+        set_breakpoint(0);
+        uint64_t left = no_limit;
+        EXPECT_EQ(run(engine, left), run_end::ended);
+        clear_breakpoint(0);
+    }
+}
+
+TEST_F(StopRequests, AWatchedWordStopsAfterTheStoreThatWritesIt) {
+    for (engine_kind engine : engines) {
+        start();
+        watch_word(7);
+        for (int round = 1; round <= 10; ++round) {
+            uint64_t left = no_limit;
+            ASSERT_EQ(run(engine, left), run_end::watch) << round;
+            EXPECT_EQ(pc, 4);
+            EXPECT_EQ(watch_hit_address(), 7u);
+            EXPECT_EQ(mem[7], static_cast<uint32_t>(round));
+            EXPECT_EQ(executed(), 4 + 5 * (round - 1));
+        }
+        uint64_t left = no_limit;
+        EXPECT_EQ(run(engine, left), run_end::ended);
+    }
+}
+
+TEST_F(StopRequests, RequestsOnCodeThatTheFastEngineHasDecoded) {
+    // The blocks are decoded by a first run; the requests set afterwards
+    // still stop the next run where they say.
+    std::string states[2];
+    for (int e = 0; e < 2; ++e) {
+        start();
+        uint64_t left = 12;
+        execute(engines[e], left);
+        set_breakpoint(2);
+        uint64_t more = no_limit;
+        EXPECT_EQ(run(engines[e], more), run_end::breakpoint);
+        EXPECT_EQ(pc, 2);
+        states[e] = machine_state();
+    }
+    EXPECT_EQ(states[0], states[1]);
+}
+
+TEST_F(StopRequests, AnInterruptRequestedBeforeARunStopsItAtOnce) {
+    for (engine_kind engine : engines) {
+        start();
+        enable_interrupt_requests();
+        request_interrupt();
+        uint64_t left = no_limit;
+        EXPECT_EQ(run(engine, left), run_end::interrupt);
+        EXPECT_EQ(executed(), 0);
+        EXPECT_EQ(run(engine, left), run_end::ended);  // taken once, then gone
+        clear_stop_requests();
+    }
+}
+
+void interrupt_on_alarm(int) { request_interrupt(); }
+
+// A signal handler's request stops an endless loop.
+TEST_F(StopRequests, AnInterruptFromASignalHandlerStopsAnEndlessLoop) {
+    struct sigaction action {
+    }, previous{};
+    action.sa_handler = interrupt_on_alarm;
+    sigaction(SIGALRM, &action, &previous);
+    for (engine_kind engine : engines) {
+        reset_machine();
+        load_assembly(R"(
+loop:   ADDI r1, r1, 1
+        JAL r0, loop
+)");
+        enable_interrupt_requests();
+        itimerval timer{};
+        timer.it_value.tv_usec = 20000;
+        setitimer(ITIMER_REAL, &timer, nullptr);
+        uint64_t left = no_limit;
+        EXPECT_EQ(run(engine, left), run_end::interrupt);
+        EXPECT_GT(reg[1], 0u);
+        clear_stop_requests();
+    }
+    sigaction(SIGALRM, &previous, nullptr);
+}
+
+}  // namespace
