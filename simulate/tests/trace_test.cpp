@@ -3,6 +3,8 @@
 // at a label, standard error, and the same trace from both engines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -174,9 +176,8 @@ TEST(Trace, TheSameFromBothEnginesOnTheBenchmarks) {
             // One line for each instruction that the statistics count.
             const size_t total_at = r.out.find("TOTAL : ");
             ASSERT_NE(total_at, std::string::npos);
-            EXPECT_EQ(
-                std::to_string(std::count(traces[e].begin(), traces[e].end(), '\n')),
-                r.out.substr(total_at + 8, 22).substr(r.out.substr(total_at + 8, 22).find_first_not_of(' ')));
+            EXPECT_EQ(std::count(traces[e].begin(), traces[e].end(), '\n'),
+                      std::stoll(r.out.substr(total_at + 8)));
         }
         EXPECT_GT(traces[0].size(), 1000u);
         EXPECT_TRUE(traces[0] == traces[1]);
