@@ -86,7 +86,7 @@ stop_reason run_blocks_with(uint64_t& limit) {
         ++b->runs;                                                                           \
         if constexpr (checked) limit -= b->length;                                           \
         next_block = b->chain[K];                                                            \
-        if (b->clean[K] != fetch_tag_changes || !next_block) [[unlikely]] {                  \
+        if (b->clean[K] != fetch_tag_changes) [[unlikely]] {                                 \
             k = K;                                                                           \
             next = b->exit[K];                                                               \
             goto exit_slowly;                                                                \
@@ -199,11 +199,13 @@ exit_slowly : {
     if (!status && dpc != 0) {
         const uint64_t generation = block_generation;
         block* found = find_block(at);
-        if (block_generation == generation && at == next) {
+        if (block_generation != generation) goto after_instruction;  // b is gone
+        if (at == next) {
             b->exit[k] = next;  // JR's last target; the others stay as they are
             b->chain[k] = found;
         }
     }
+    if (!b->chain[k]) b->clean[k] = unchained;
     goto after_instruction;
 }
 
@@ -221,8 +223,11 @@ left_after_store : {
 dead:
     // A chain led to a block that was dropped: the chain goes, and the block
     // at that address is found afresh.
-    for (block*& chained : last->chain)
-        if (chained == b) chained = nullptr;
+    for (int exit = 0; exit < 2; ++exit) {
+        if (last->chain[exit] != b) continue;
+        last->chain[exit] = nullptr;
+        last->clean[exit] = unchained;
+    }
     note_exit(last, b->start, b->start);
     goto enter;
 

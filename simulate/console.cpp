@@ -2,6 +2,7 @@
 // step command, dumps the registers and asks how to go on.
 #include "simulate/console.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -99,10 +100,18 @@ console_answer step_console() {
     print_separator();
     print_registers();
     print_separator();
+    // A Ctrl-C from someone who has seen the prompt is an answer: SIGINT
+    // waits until the console waits.
+    sigset_t interrupt, before;
+    sigemptyset(&interrupt);
+    sigaddset(&interrupt, SIGINT);
+    sigprocmask(SIG_BLOCK, &interrupt, &before);
     std::puts("press 'c' to continue step-mode, 'b' to break, 'a' to abort.");
     // The prompt reaches a pipe (tee, a script) before we wait for the answer.
-    if (!flush_console()) return console_answer::output_failed;
-    waiting_for_answer = 1;
+    const bool shown = flush_console();
+    waiting_for_answer = shown;
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    if (!shown) return console_answer::output_failed;
     char answer = read_answer();
     waiting_for_answer = 0;
     print_separator();
