@@ -4,9 +4,10 @@
 // requested from a signal handler, and the instruction limit that execute()
 // takes.
 //
-// While no breakpoint, watch or limit is set the engines look for none of
-// them: stop_requests_active() is asked once per call of execute(). With one
-// set, a stop comes exactly at its instruction. An interrupt stops a run
+// A stop comes exactly at its instruction. While no breakpoint, watch or
+// limit is set the table loop looks for none of them (stop_requests_active()
+// is asked once per call of execute()); the block engine finds them where it
+// leaves its hot path anyway (block_engine.cpp). An interrupt stops a run
 // after the instruction under way (interrupt_status), and the fast engine
 // leaves its hot path at the next block exit for it (the request moves
 // fetch_tag_changes).
