@@ -87,6 +87,7 @@ void set_up_debugging(const simulate_options& options) {
         std::exit(1);
     }
     start_trace(out, from);
+    signal_end_note = "; the trace may lack its last lines";
 }
 
 const char* trace_name = nullptr;

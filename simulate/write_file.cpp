@@ -20,6 +20,7 @@
 #include <cstring>
 
 const char* write_file_name = "write_file";
+const char* volatile signal_end_note = nullptr;
 
 namespace {
 
@@ -110,6 +111,7 @@ private:
         line.add(write_file_name);
         line.add(complete ? " holds every byte PUT" : " lacks bytes PUT: a write to it failed");
     }
+    if (const char* note = signal_end_note) line.add(note);
     line.write_to(STDERR_FILENO);
 
     // The handler has reset the signal to its default action.

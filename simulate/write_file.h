@@ -9,6 +9,9 @@
 #include <cstdint>
 
 extern const char* write_file_name;  // for messages
+// Added to the line that a signal's end of the process writes (what else
+// that end leaves incomplete), or null.
+extern const char* volatile signal_end_note;
 
 // PUT writes to `descriptor` from now on; nothing is held and no failure is
 // remembered. The name is kept for messages.

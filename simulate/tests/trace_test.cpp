@@ -3,7 +3,10 @@
 // at a label, standard error, and the same trace from both engines.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -156,6 +159,39 @@ TEST(Trace, WithoutAMapNamesNoLabels) {
     const std::string trace = simulate(dir, {"-t", "-"}, "b b").err;
     EXPECT_NE(trace.find("\tJAL   r63, 38\t"), std::string::npos) << trace;
     EXPECT_EQ(trace.find("sub"), std::string::npos);
+}
+
+// Ctrl-C stops the run with the trace complete; SIGTERM ends it at once,
+// and says what the trace may lack.
+TEST(Trace, CompleteAtAnInterruptAndReportedAtAnEnd) {
+    temp_dir dir;
+    write_program(dir, "loop: ADDI r1, r1, 1\n      BE r0, r0, loop\n", "");
+    running_program interrupted(program_path("simulate"),
+                                simulate_args({"-t", "t.txt", "image.bin", "in.bin", "out.bin"}), dir.path());
+    ASSERT_TRUE(interrupted.wait_for_cpu_ticks(2));
+    interrupted.send(SIGINT);
+    ASSERT_TRUE(interrupted.read_output_until("Message: Interrupted\n"));
+    ASSERT_TRUE(interrupted.read_output_until("press 'c'"));
+    const std::string trace = dir.read("t.txt");
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(trace.back(), '\n');
+    const std::string last = trace.substr(trace.rfind('\n', trace.size() - 2) + 1);
+    const uint64_t count = std::stoull(last);
+    // The run stopped right after the last line traced: r1 counts every other.
+    char r1[32];
+    std::snprintf(r1, sizeof r1, "r1 : %08llX", static_cast<unsigned long long>((count + 1) / 2));
+    program_result stopped = interrupted.finish();
+    EXPECT_NE(stopped.out.find(r1), std::string::npos) << last;
+
+    running_program ended(program_path("simulate"),
+                          simulate_args({"-t", "t.txt", "image.bin", "in.bin", "out.bin"}), dir.path());
+    ASSERT_TRUE(ended.wait_for_cpu_ticks(2));
+    ended.send(SIGTERM);
+    program_result r = ended.finish();
+    EXPECT_EQ(r.status, 128 + SIGTERM);
+    EXPECT_EQ(
+        r.err,
+        "simulate: interrupted by SIGTERM; out.bin holds every byte PUT; the trace may lack its last lines\n");
 }
 
 TEST(Trace, TheSameFromBothEnginesOnTheBenchmarks) {
