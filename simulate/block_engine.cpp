@@ -90,7 +90,7 @@ stop_reason run_blocks_with(uint64_t& limit_left) {
         ++b->runs;                                           \
         if constexpr (limited) limit -= b->length;           \
         next_block = b->chain[K];                            \
-        if (b->clean[K] != fetch_tag_changes) [[unlikely]] { \
+        if (b->clean[K] != fetch_tag_count()) [[unlikely]] { \
             k = K;                                           \
             next = b->exit[K];                               \
             goto exit_slowly;                                \
@@ -178,7 +178,7 @@ jumped:
     ++b->runs;
     if constexpr (limited) limit -= b->length;
     next_block = b->chain[1];
-    if (target != b->exit[1] || !next_block || b->clean[1] != fetch_tag_changes ||
+    if (target != b->exit[1] || !next_block || b->clean[1] != fetch_tag_count() ||
         fcache_tbl[target & 0xFFF] != target) [[unlikely]] {
         k = 1;
         next = target;

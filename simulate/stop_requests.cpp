@@ -69,7 +69,7 @@ void request_interrupt() {
     interrupt_pending = 1;
     stop_requested = 1;
     // Takes the fast engine out of its hot path (statistics.h).
-    fetch_tag_changes.fetch_add(1, std::memory_order_relaxed);
+    note_fetch_tag_change();
     if (!status) status = interrupt_status;
 }
 
