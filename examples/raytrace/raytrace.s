@@ -2,4 +2,4 @@
 ; writes the picture, a plain PPM, to write_file (see README.md).
         .equ WIDTH, 320
         .equ HEIGHT, 240
-        .include "render.s"
+        .include "render.inc"

@@ -2,4 +2,4 @@
 ; sanitizers too.
         .equ WIDTH, 16
         .equ HEIGHT, 12
-        .include "render.s"
+        .include "render.inc"

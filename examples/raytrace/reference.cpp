@@ -328,7 +328,7 @@ void reflect(word d[3], const word n[3]) {
     for (int i = 0; i < 3; i++) d[i] = fsub(d[i], fmul(twice, n[i]));
 }
 
-// --- trace_pixel, write_pixel -------------------------------------------------
+// --- trace_pixel, record_pixel, write_header, write_pixels ------------------
 
 void trace_pixel(word o[3], word d[3], word acc[3]) {
     acc[0] = acc[1] = acc[2] = zero;
@@ -360,22 +360,38 @@ void trace_pixel(word o[3], word d[3], word acc[3]) {
 
 // A channel from 0 to 255: clamped to [0, 1], scaled, and its integer part
 // taken from a sum with `magic`.
-int channel_value(word c) {
+word channel_value(word c) {
     if (static_cast<int32_t>(c) <= 0) return 0;
     if (fbl(one, c)) c = one;
-    return static_cast<int>(fadd(fmul(c, full_scale), magic) - magic);
+    return fadd(fmul(c, full_scale), magic) - magic;
 }
 
-void write_pixel(const word colour[3]) {
-    std::printf("%d %d %d\n", channel_value(colour[0]), channel_value(colour[1]), channel_value(colour[2]));
+// The picture so far: the channel values, and the checksum of the colour
+// words (h = 33 h + word), which shows any bit of them in the header.
+std::vector<word> pixels;
+word checksum = 0;
+
+void record_pixel(const word acc[3]) {
+    for (int i = 0; i < 3; i++) {
+        checksum = (checksum << 5) + checksum + acc[i];
+        pixels.push_back(channel_value(acc[i]));
+    }
 }
 
-void render(int width, int height) {
-    std::printf("P3\n");
+void write_header(int width, int height) {
+    std::printf("P3\n# colour checksum %08X\n", checksum);
     if (the_scene.and_groups) std::printf("# error 1: AND groups are not drawn\n");
     std::printf("%d %d\n255\n", width, height);
-    // Pixel centres from the sizes counted up in float words: the screen is 2
-    // high at distance `focal`.
+}
+
+void write_pixels() {
+    for (size_t i = 0; i < pixels.size(); i += 3) std::printf("%u %u %u\n", pixels[i], pixels[i + 1], pixels[i + 2]);
+}
+
+// Every pixel, row by row from the top. The screen is 2 high at distance
+// `focal`; the pixel centres are stepped from the sizes counted up in float
+// words.
+void render(int width, int height) {
     word wf = zero, hf = zero;
     for (int i = 0; i < width; i++) wf = fadd(wf, one);
     for (int i = 0; i < height; i++) hf = fadd(hf, one);
@@ -390,7 +406,7 @@ void render(int width, int height) {
             word d[3], colour[3];
             camera_ray(u, v, d);
             trace_pixel(o, d, colour);
-            write_pixel(colour);
+            record_pixel(colour);
         }
     }
 }
@@ -457,6 +473,8 @@ int main(int argc, char** argv) {
     std::fclose(in);
     camera_setup();
     render(width, height);
+    write_header(width, height);
+    write_pixels();
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::fprintf(stderr, "raytrace_reference: cannot write standard output: %s\n", std::strerror(errno));
         return 1;

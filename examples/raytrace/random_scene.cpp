@@ -1,0 +1,79 @@
+// random_scene SEED: writes a random scene for the ray tracer, as scenepack
+// reads it, to standard output: a camera and a light somewhere in front, one
+// to eight objects of every shape (now and then one of no known shape), some
+// rotated, textured, unlit or mirroring, an AND network now and then, and an
+// OR network that is empty (every object drawn) or lists some objects,
+// indices that name none among them. The same seed gives the same scene.
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+namespace {
+
+std::mt19937 generator;
+
+// A number from lo to hi, printed with four decimals.
+void number(double lo, double hi) {
+    double unit = static_cast<double>(generator()) / 4294967296.0;
+    std::printf(" %.4f", lo + (hi - lo) * unit);
+}
+
+int below(int n) { return static_cast<int>(generator() % static_cast<unsigned>(n)); }
+
+void object() {
+    const int shape = below(20) == 0 ? 3 : below(3);  // 0 sphere, 1 plane, 2 box, 3 none
+    const int rotated = shape != 0 && below(2);
+    std::printf("%d %d %d %d  ", below(2), shape, below(10) == 0, rotated);
+    if (shape == 0) {
+        number(0.2, 1.2), std::printf(" 0 0");
+    } else if (shape == 1) {
+        number(-0.3, 0.3), number(0.5, 1), number(-0.3, 0.3);
+    } else {
+        number(0.2, 1), number(0.2, 1), number(0.2, 1);
+    }
+    std::printf("  ");
+    number(-3, 3);
+    shape == 1 ? number(-1.5, -0.5) : number(-1, 2);
+    number(-1, 4);
+    std::printf("  ");
+    below(2) ? std::printf(" 0") : (number(0, 0.8), 0);
+    number(0.5, 3), number(0.2, 0.8);
+    std::printf("  ");
+    number(0.1, 1), number(0.1, 1), number(0.1, 1);
+    if (rotated) {
+        std::printf("  ");
+        number(-3.2, 3.2), number(-3.2, 3.2), number(-3.2, 3.2);
+    }
+    std::printf("\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    char* end = nullptr;
+    const unsigned long seed = argc == 2 ? std::strtoul(argv[1], &end, 10) : 0;
+    if (argc != 2 || *argv[1] == '\0' || *end != '\0') {
+        std::fprintf(stderr, "usage: random_scene SEED\n");
+        return 1;
+    }
+    generator.seed(static_cast<std::mt19937::result_type>(seed));
+    number(-1, 1), number(0.5, 2.5), number(-6, -4);
+    number(-0.3, 0.3), number(0, 0.3), number(1, 2);
+    number(-1, 1), number(0.3, 1), number(-1, 0);
+    std::printf("\n");
+    const int objects = 1 + below(8);
+    for (int i = 0; i < objects; i++) object();
+    std::printf("-1\n");
+    std::printf(below(5) == 0 ? "0 1 -1 -1\n" : "-1\n");
+    if (below(3)) {
+        for (int group = below(2); group < 2; group++) {
+            int items = 0;
+            for (int i = 0; i < objects; i++)
+                if (below(4)) std::printf("%d ", i), items++;
+            if (items == 0 || below(4) == 0) std::printf("%d ", below(2) ? objects + 3 : -7);
+            std::printf("-1\n");
+        }
+    }
+    std::printf("-1\n");
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
