@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,16 @@ constexpr int max_draw = 256;
 constexpr int max_depth = 3;  // reflections followed per pixel
 constexpr int default_width = 320, default_height = 240;
 
-enum shape_code { sphere = 0, plane = 1, box = 2 };
+enum shape_code { sphere = 0, plane = 1, box = 2, shape_count = 3 };
+
+// What the picture leaves out, each reported by a comment line of its header.
+enum error_bit { and_groups = 1, objects_beyond = 2, or_items_left_out = 4, unknown_shape = 8 };
+constexpr const char* error_texts[] = {
+    "# error 1: AND groups are not drawn\n",
+    "# error 2: objects beyond the 64th are not drawn\n",
+    "# error 3: OR items that name no object, or beyond the 256th, are left out\n",
+    "# error 4: objects of no known shape are not drawn\n",
+};
 
 // One object as the renderer keeps it: the scene's fields, then what load
 // prepares from them.
@@ -53,14 +63,14 @@ struct object {
     int32_t texture, shape, surface, rotated;
     word size[3], position[3], reflect, frequency, dark, colour[3], angle[3];
     word cos_x, sin_x, cos_y, sin_y, cos_z, sin_z;  // of the rotation angles
-    word radius2, inverse_radius;                    // of a sphere
+    word radius2, inverse_radius;                   // of a sphere
 };
 
 struct scene {
     word camera[3], yaw, pitch, focal, light[3];
     std::vector<object> objects;
     std::vector<int> draw;  // indices of the objects drawn, from the OR network
-    bool and_groups = false;
+    word errors = 0;        // error_bit
 };
 
 // What nearest_hit finds.
@@ -168,13 +178,19 @@ void load_scene(word_reader& in) {
         o.reflect = in.real(), o.frequency = in.real(), o.dark = in.real();
         in.vector(o.colour);
         if (o.rotated) in.vector(o.angle);
+        if (o.shape < 0 || o.shape >= shape_count) s.errors |= unknown_shape;
         prepare_object(o);
-        if (s.objects.size() < max_objects) s.objects.push_back(o);
+        if (s.objects.size() < max_objects)
+            s.objects.push_back(o);
+        else
+            s.errors |= objects_beyond;
     }
-    s.and_groups = read_network(in, [](int32_t) {});
+    if (read_network(in, [](int32_t) {})) s.errors |= and_groups;
     read_network(in, [&s](int32_t i) {
         if (i >= 0 && i < static_cast<int32_t>(s.objects.size()) && s.draw.size() < max_draw)
             s.draw.push_back(i);
+        else
+            s.errors |= or_items_left_out;
     });
     if (s.draw.empty())
         for (int i = 0; i < static_cast<int>(s.objects.size()); i++) s.draw.push_back(i);
@@ -272,10 +288,10 @@ hit nearest_hit(const word origin[3], const word direction[3]) {
         for (int i = 0; i < 3; i++) o[i] = fsub(origin[i], ob.position[i]), d[i] = direction[i];
         if (ob.rotated) to_local(ob, o), to_local(ob, d);
         switch (ob.shape) {
-        case sphere: t = intersect_sphere(ob, o, d, n); break;
-        case plane: t = intersect_plane(ob, o, d, n); break;
-        case box: t = intersect_box(ob, o, d, n); break;
-        default: t = zero;
+            case sphere: t = intersect_sphere(ob, o, d, n); break;
+            case plane: t = intersect_plane(ob, o, d, n); break;
+            case box: t = intersect_box(ob, o, d, n); break;
+            default: t = zero;
         }
         if (t == zero || !fbl(t, best.t)) continue;
         best.index = index, best.t = t;
@@ -380,12 +396,14 @@ void record_pixel(const word acc[3]) {
 
 void write_header(int width, int height) {
     std::printf("P3\n# colour checksum %08X\n", checksum);
-    if (the_scene.and_groups) std::printf("# error 1: AND groups are not drawn\n");
+    for (size_t i = 0; i < std::size(error_texts); i++)
+        if (the_scene.errors >> i & 1) std::fputs(error_texts[i], stdout);
     std::printf("%d %d\n255\n", width, height);
 }
 
 void write_pixels() {
-    for (size_t i = 0; i < pixels.size(); i += 3) std::printf("%u %u %u\n", pixels[i], pixels[i + 1], pixels[i + 2]);
+    for (size_t i = 0; i < pixels.size(); i += 3)
+        std::printf("%u %u %u\n", pixels[i], pixels[i + 1], pixels[i + 2]);
 }
 
 // Every pixel, row by row from the top. The screen is 2 high at distance
