@@ -43,15 +43,16 @@ constexpr word sky_slope[3] = {0xBF400000, 0xBF000000, 0x3E800000};  // -0.375, 
 
 constexpr int max_objects = 64;
 constexpr int max_draw = 256;
-constexpr int max_depth = 3;  // reflections followed per pixel
+constexpr int max_and_words = 256;  // the AND groups' members, a -1 after each, a last -1
+constexpr int max_depth = 3;        // reflections followed per pixel
 constexpr int default_width = 320, default_height = 240;
 
 enum shape_code { sphere = 0, plane = 1, box = 2, shape_count = 3 };
 
 // What the picture leaves out, each reported by a comment line of its header.
-enum error_bit { and_groups = 1, objects_beyond = 2, or_items_left_out = 4, unknown_shape = 8 };
+enum error_bit { and_items_left_out = 1, objects_beyond = 2, or_items_left_out = 4, unknown_shape = 8 };
 constexpr const char* error_texts[] = {
-    "# error 1: AND groups are not drawn\n",
+    "# error 1: AND items that name no object, or past the list's 256 words, are left out\n",
     "# error 2: objects beyond the 64th are not drawn\n",
     "# error 3: OR items that name no object, or beyond the 256th, are left out\n",
     "# error 4: objects of no known shape are not drawn\n",
@@ -64,13 +65,15 @@ struct object {
     word size[3], position[3], reflect, frequency, dark, colour[3], angle[3];
     word cos_x, sin_x, cos_y, sin_y, cos_z, sin_z;  // of the rotation angles
     word radius2, inverse_radius;                   // of a sphere
+    bool member;                                    // of an AND group
 };
 
 struct scene {
     word camera[3], yaw, pitch, focal, light[3];
     std::vector<object> objects;
-    std::vector<int> draw;  // indices of the objects drawn, from the OR network
-    word errors = 0;        // error_bit
+    std::vector<int> draw;                     // indices of the objects drawn alone, from the OR network
+    std::vector<std::vector<int>> and_groups;  // each drawn as the intersection of its members
+    word errors = 0;                           // error_bit
 };
 
 // What nearest_hit finds.
@@ -153,16 +156,16 @@ void prepare_object(object& o) {
 }
 
 // A network: groups of integers, each ended by -1, then an empty group.
-// Returns whether any group had an item; each item goes to `item`.
-template <typename F>
-bool read_network(word_reader& in, F item) {
-    bool any = false;
+// Each item goes to `item`, the end of each group to `group_end`.
+template <typename F, typename G>
+void read_network(word_reader& in, F item, G group_end) {
     for (int32_t first; (first = in.integer()) != -1;) {
-        any = true;
         for (int32_t i = first; i != -1; i = in.integer()) item(i);
+        group_end();
     }
-    return any;
 }
+
+bool names_object(int32_t i) { return i >= 0 && i < static_cast<int32_t>(the_scene.objects.size()); }
 
 void load_scene(word_reader& in) {
     scene& s = the_scene;
@@ -185,15 +188,37 @@ void load_scene(word_reader& in) {
         else
             s.errors |= objects_beyond;
     }
-    if (read_network(in, [](int32_t) {})) s.errors |= and_groups;
-    read_network(in, [&s](int32_t i) {
-        if (i >= 0 && i < static_cast<int32_t>(s.objects.size()) && s.draw.size() < max_draw)
-            s.draw.push_back(i);
-        else
-            s.errors |= or_items_left_out;
-    });
+    // The AND list's words: each member, a -1 after each group, a last -1.
+    int and_words = 1;
+    std::vector<int> group;
+    read_network(
+        in,
+        [&](int32_t i) {
+            if (names_object(i) && and_words + static_cast<int>(group.size()) + 2 <= max_and_words) {
+                group.push_back(i);
+                s.objects[i].member = true;
+            } else {
+                s.errors |= and_items_left_out;
+            }
+        },
+        [&] {
+            if (group.empty()) return;
+            and_words += static_cast<int>(group.size()) + 1;
+            s.and_groups.push_back(group);
+            group.clear();
+        });
+    read_network(
+        in,
+        [&s](int32_t i) {
+            if (names_object(i) && s.draw.size() < max_draw)
+                s.draw.push_back(i);
+            else
+                s.errors |= or_items_left_out;
+        },
+        [] {});
     if (s.draw.empty())
-        for (int i = 0; i < static_cast<int>(s.objects.size()); i++) s.draw.push_back(i);
+        for (int i = 0; i < static_cast<int>(s.objects.size()); i++)
+            if (!s.objects[i].member) s.draw.push_back(i);
 }
 
 // --- camera_setup, camera_ray -----------------------------------------------
@@ -227,28 +252,58 @@ void to_world(const object& o, word v[3]) {
     rotate_pair(v[0], v[1], o.cos_z, o.sin_z);
 }
 
-// --- intersections: t of the hit beyond epsilon, or 0; the normal in n --------
+// --- intersections ------------------------------------------------------------
+// In the object's frame: the ray from o in the unit direction d. An
+// intersect_ routine gives t of the hit beyond epsilon, or 0, and the normal
+// in n; a span_ routine the stretch of the ray inside the object, for the AND
+// groups: where it enters, with the normal there, and where it leaves.
 
-word intersect_sphere(const object& ob, const word o[3], const word d[3], word n[3]) {
+struct span {
+    word entry, exit, normal[3];
+};
+
+bool sphere_roots(const object& ob, const word o[3], const word d[3], word& t0, word& t1) {
     word b = dot(o, d);
     word c = fsub(dot(o, o), ob.radius2);
     word disc = fsub(fmul(b, b), c);
-    if (static_cast<int32_t>(disc) <= 0) return zero;
+    if (static_cast<int32_t>(disc) <= 0) return false;
     word root = float_sqrt(disc);
     word nb = neg(b);
-    word t = fsub(nb, root);
+    t0 = fsub(nb, root);
+    t1 = fadd(nb, root);
+    return true;
+}
+
+void sphere_normal(const object& ob, const word o[3], const word d[3], word t, word n[3]) {
+    for (int i = 0; i < 3; i++) n[i] = fmul(fadd(o[i], fmul(t, d[i])), ob.inverse_radius);
+}
+
+word intersect_sphere(const object& ob, const word o[3], const word d[3], word n[3]) {
+    word t, t1;
+    if (!sphere_roots(ob, o, d, t, t1)) return zero;
     if (!fbl(epsilon, t)) {
-        t = fadd(nb, root);
+        t = t1;
         if (!fbl(epsilon, t)) return zero;
     }
-    for (int i = 0; i < 3; i++) n[i] = fmul(fadd(o[i], fmul(t, d[i])), ob.inverse_radius);
+    sphere_normal(ob, o, d, t, n);
     return t;
+}
+
+bool span_sphere(const object& ob, const word o[3], const word d[3], span& s) {
+    if (!sphere_roots(ob, o, d, s.entry, s.exit)) return false;
+    sphere_normal(ob, o, d, s.entry, s.normal);
+    return true;
+}
+
+// t where the ray crosses the plane, its direction's share of the normal not 0.
+word plane_crossing(const object& ob, const word o[3], word denominator) {
+    return neg(fmul(dot(o, ob.size), float_inv(denominator)));
 }
 
 word intersect_plane(const object& ob, const word o[3], const word d[3], word n[3]) {
     word denominator = dot(d, ob.size);
     if (denominator == zero) return zero;
-    word t = neg(fmul(dot(o, ob.size), float_inv(denominator)));
+    word t = plane_crossing(ob, o, denominator);
     if (!fbl(epsilon, t)) return zero;
     // The normal faces the ray.
     word flip = static_cast<int32_t>(denominator) < 0 ? 0 : sign_bit;
@@ -256,12 +311,28 @@ word intersect_plane(const object& ob, const word o[3], const word d[3], word n[
     return t;
 }
 
-word intersect_box(const object& ob, const word o[3], const word d[3], word n[3]) {
-    word near = neg(far), farthest = far;
-    int axis = 0;
+// A plane's solid is the half of space behind its normal.
+bool span_plane(const object& ob, const word o[3], const word d[3], span& s) {
+    word denominator = dot(d, ob.size);
+    s.entry = neg(far), s.exit = far;
+    if (denominator == zero) return !fbl(zero, dot(o, ob.size));
+    word t = plane_crossing(ob, o, denominator);
+    if (static_cast<int32_t>(denominator) < 0) {
+        s.entry = t;
+        for (int i = 0; i < 3; i++) s.normal[i] = ob.size[i];
+    } else {
+        s.exit = t;
+    }
+    return true;
+}
+
+// The slabs of the three axes: near the largest entry, on `axis`, farthest
+// the smallest exit; false if the ray runs outside a slab.
+bool box_slabs(const object& ob, const word o[3], const word d[3], word& near, word& farthest, int& axis) {
+    near = neg(far), farthest = far, axis = 0;
     for (int a = 0; a < 3; a++) {
         if (d[a] == zero) {
-            if (fbl(ob.size[a], o[a] & ~sign_bit)) return zero;
+            if (fbl(ob.size[a], o[a] & ~sign_bit)) return false;
             continue;
         }
         word inverse = float_inv(d[a]);
@@ -271,22 +342,74 @@ word intersect_box(const object& ob, const word o[3], const word d[3], word n[3]
         if (fbl(near, t1)) near = t1, axis = a;
         if (fbl(t2, farthest)) farthest = t2;
     }
-    if (fbl(farthest, near)) return zero;
-    if (!fbl(epsilon, near)) return zero;
+    return true;
+}
+
+// The face of `axis` against the ray.
+void box_normal(const word d[3], int axis, word n[3]) {
     n[0] = n[1] = n[2] = zero;
     n[axis] = one ^ (d[axis] & sign_bit) ^ sign_bit;
+}
+
+word intersect_box(const object& ob, const word o[3], const word d[3], word n[3]) {
+    word near, farthest;
+    int axis;
+    if (!box_slabs(ob, o, d, near, farthest, axis)) return zero;
+    if (fbl(farthest, near)) return zero;
+    if (!fbl(epsilon, near)) return zero;
+    box_normal(d, axis, n);
     return near;
 }
 
+bool span_box(const object& ob, const word o[3], const word d[3], span& s) {
+    int axis;
+    if (!box_slabs(ob, o, d, s.entry, s.exit, axis)) return false;
+    box_normal(d, axis, s.normal);
+    return true;
+}
+
 // --- nearest_hit ----------------------------------------------------------------
+
+// The ray in the object's frame.
+void enter_frame(const object& ob, const word origin[3], const word direction[3], word o[3], word d[3]) {
+    for (int i = 0; i < 3; i++) o[i] = fsub(origin[i], ob.position[i]), d[i] = direction[i];
+    if (ob.rotated) to_local(ob, o), to_local(ob, d);
+}
+
+// Where the ray enters the intersection of the group's members beyond
+// epsilon: t and the member whose surface it is, with its normal in its own
+// frame, or false. A member of no known shape leaves the group empty.
+bool enter_group(const std::vector<int>& group, const word origin[3], const word direction[3], hit& h) {
+    word entry = neg(far), exit = far;
+    h.index = -1;
+    for (int index : group) {
+        const object& ob = the_scene.objects[index];
+        word o[3], d[3];
+        enter_frame(ob, origin, direction, o, d);
+        span s;
+        bool crossed = false;
+        switch (ob.shape) {
+            case sphere: crossed = span_sphere(ob, o, d, s); break;
+            case plane: crossed = span_plane(ob, o, d, s); break;
+            case box: crossed = span_box(ob, o, d, s); break;
+        }
+        if (!crossed) return false;
+        if (fbl(entry, s.entry)) {
+            entry = s.entry, h.index = index;
+            for (int i = 0; i < 3; i++) h.normal[i] = s.normal[i];
+        }
+        if (fbl(s.exit, exit)) exit = s.exit;
+    }
+    h.t = entry;
+    return fbl(entry, exit) && fbl(epsilon, entry);
+}
 
 hit nearest_hit(const word origin[3], const word direction[3]) {
     hit best{-1, far, {zero, zero, zero}};
     for (int index : the_scene.draw) {
         const object& ob = the_scene.objects[index];
         word o[3], d[3], n[3], t;
-        for (int i = 0; i < 3; i++) o[i] = fsub(origin[i], ob.position[i]), d[i] = direction[i];
-        if (ob.rotated) to_local(ob, o), to_local(ob, d);
+        enter_frame(ob, origin, direction, o, d);
         switch (ob.shape) {
             case sphere: t = intersect_sphere(ob, o, d, n); break;
             case plane: t = intersect_plane(ob, o, d, n); break;
@@ -296,6 +419,10 @@ hit nearest_hit(const word origin[3], const word direction[3]) {
         if (t == zero || !fbl(t, best.t)) continue;
         best.index = index, best.t = t;
         for (int i = 0; i < 3; i++) best.normal[i] = n[i];
+    }
+    for (const std::vector<int>& group : the_scene.and_groups) {
+        hit h;
+        if (enter_group(group, origin, direction, h) && fbl(h.t, best.t)) best = h;
     }
     return best;
 }

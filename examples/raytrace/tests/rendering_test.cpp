@@ -136,7 +136,8 @@ TEST(Rendering, WhatIsNotDrawnIsReported) {
         std::string scene;
         const char* comment;
     } cases[] = {
-        {"an AND group", "0 1 -5 0 0 1 0 1 0  -1  0 -1 -1  -1", "# error 1: AND groups are not drawn\n"},
+        {"an AND item of no object", "0 1 -5 0 0 1 0 1 0  -1  0 -1 -1  -1",
+         "# error 1: AND items that name no object, or past the list's 256 words, are left out\n"},
         {"70 objects", crowd, "# error 2: objects beyond the 64th are not drawn\n"},
         {"an OR item of no object", "0 1 -5 0 0 1 0 1 0  -1  -1  3 -1 -1",
          "# error 3: OR items that name no object, or beyond the 256th, are left out\n"},
@@ -150,6 +151,34 @@ TEST(Rendering, WhatIsNotDrawnIsReported) {
         EXPECT_NE(r.picture.find(c.comment), std::string::npos) << r.picture.substr(0, 200);
         EXPECT_EQ(first_difference(r.picture, r.reference), "");
     }
+}
+
+// An AND group is the intersection of its members, which are not drawn
+// alone: two spheres apart draw nothing, a group of one its member.
+TEST(Rendering, AndGroupsAreIntersections) {
+    const std::string camera = "0 0 -4  0 0 2  0 1 -1\n";
+    const std::string left = "0 0 0 0  0.8 0 0  -0.6 0 0  0 0 0  0.9 0.2 0.2\n";
+    const std::string right = "0 0 0 0  0.8 0 0  1.2 0 0  0 0 0  0.2 0.2 0.9\n";
+    const struct {
+        const char* name;
+        std::string scene, same_as;
+    } cases[] = {
+        {"two spheres apart", camera + left + right + "-1  0 1 -1 -1  -1", camera + "-1 -1 -1"},
+        {"one sphere", camera + left + "-1  0 -1 -1  -1", camera + left + "-1 -1 -1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        temp_dir dir, other;
+        const rendering group = render(c.scene, "fast", dir);
+        const rendering same = render(c.same_as, "fast", other);
+        EXPECT_EQ(first_difference(group.picture, group.reference), "");
+        EXPECT_EQ(first_difference(group.picture, same.picture), "");
+    }
+    temp_dir dir, other;
+    const std::string overlapping = "0 0 0 0  0.8 0 0  0.4 0 0  0 0 0  0.2 0.2 0.9\n";
+    const rendering lens = render(camera + left + overlapping + "-1  0 1 -1 -1  -1", "fast", dir);
+    const rendering empty = render(camera + "-1 -1 -1", "fast", other);
+    EXPECT_NE(first_difference(lens.picture, empty.picture), "") << "overlapping spheres meet";
 }
 
 // The reference with one bit of every FMUL result inverted stands for a
