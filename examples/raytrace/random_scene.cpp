@@ -1,9 +1,10 @@
 // random_scene SEED: writes a random scene for the ray tracer, as scenepack
 // reads it, to standard output: a camera and a light somewhere in front, one
 // to eight objects of every shape (now and then one of no known shape), some
-// rotated, textured, unlit or mirroring, an AND network now and then, and an
-// OR network that is empty (every object drawn) or lists some objects,
-// indices that name none among them. The same seed gives the same scene.
+// rotated, textured, unlit or mirroring, now and then AND groups of one to
+// three objects, and an OR network that is empty (every object that no AND
+// group names is drawn) or lists some objects; now and then a network's
+// item names none. The same seed gives the same scene.
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -64,7 +65,16 @@ int main(int argc, char** argv) {
     const int objects = 1 + below(8);
     for (int i = 0; i < objects; i++) object();
     std::printf("-1\n");
-    std::printf(below(5) == 0 ? "0 1 -1 -1\n" : "-1\n");
+    // Members near one another often overlap: neighbours in the list.
+    if (below(2)) {
+        for (int group = below(3); group < 3; group++) {
+            const int first = below(objects), members = 1 + below(3);
+            for (int i = 0; i < members; i++) std::printf("%d ", (first + i) % objects);
+            if (below(6) == 0) std::printf("%d ", below(2) ? objects + 1 : -2);
+            std::printf("-1\n");
+        }
+    }
+    std::printf("-1\n");
     if (below(3)) {
         for (int group = below(2); group < 2; group++) {
             int items = 0;
