@@ -153,6 +153,35 @@ TEST(Rendering, WhatIsNotDrawnIsReported) {
     }
 }
 
+// The AND list holds 256 words: one group of 254 members, its -1 and the
+// last; the draw list 256 objects.
+TEST(Rendering, ListsAreFullAtTheirSize) {
+    const std::string scene = "0 1 -5 0 0 1 0 1 0  0 0 0 0 0.5 0 0 0 1 0 0 0 0 1 1 1  -1\n";
+    const auto repeated = [](int n) {
+        std::string items;
+        for (int i = 0; i < n; i++) items += "0 ";
+        return items + "-1 -1\n";
+    };
+    const struct {
+        const char* name;
+        std::string networks;
+        const char* comment;
+        bool reported;
+    } cases[] = {
+        {"254 AND members", repeated(254) + "-1", "# error 1:", false},
+        {"255 AND members", repeated(255) + "-1", "# error 1:", true},
+        {"256 OR items", "-1 " + repeated(256), "# error 3:", false},
+        {"257 OR items", "-1 " + repeated(257), "# error 3:", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        temp_dir dir;
+        const rendering r = render(scene + c.networks, "fast", dir);
+        EXPECT_EQ(r.picture.find(c.comment) != std::string::npos, c.reported) << r.picture.substr(0, 200);
+        EXPECT_EQ(first_difference(r.picture, r.reference), "");
+    }
+}
+
 // An AND group is the intersection of its members, which are not drawn
 // alone: two spheres apart draw nothing, a group of one its member.
 TEST(Rendering, AndGroupsAreIntersections) {
