@@ -5,6 +5,9 @@
 // three objects, and an OR network that is empty (every object that no AND
 // group names is drawn) or lists some objects; now and then a network's
 // item names none. The same seed gives the same scene.
+#include <getopt.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -50,11 +53,28 @@ void object() {
 
 }  // namespace
 
+constexpr const char* usage =
+    "usage: random_scene SEED\n"
+    "Writes a random scene for the ray tracer, as scenepack reads it, to standard output.\n"
+    "  -h, --help   show this help\n";
+
 int main(int argc, char** argv) {
+    static const option long_options[] = {{"help", no_argument, nullptr, 'h'}, {nullptr, 0, nullptr, 0}};
+    const int option = getopt_long(argc, argv, "h", long_options, nullptr);
+    if (option == 'h') {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    if (option != -1 || optind + 1 != argc) {
+        std::fputs(usage, stderr);
+        return 1;
+    }
+    const char* text = argv[optind];
     char* end = nullptr;
-    const unsigned long seed = argc == 2 ? std::strtoul(argv[1], &end, 10) : 0;
-    if (argc != 2 || *argv[1] == '\0' || *end != '\0') {
-        std::fprintf(stderr, "usage: random_scene SEED\n");
+    errno = 0;
+    const unsigned long seed = std::strtoul(text, &end, 10);
+    if (*text < '0' || *text > '9' || *end != '\0' || errno != 0 || seed > 0xFFFFFFFF) {
+        std::fprintf(stderr, "random_scene: bad seed '%s' (0 to 4294967295)\n", text);
         return 1;
     }
     generator.seed(static_cast<std::mt19937::result_type>(seed));
