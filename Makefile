@@ -33,6 +33,7 @@ test:
 	fuzz/run_fuzzers.sh $(FUZZ_BUILD) $(SMOKE_SECONDS) smoke
 
 demo: all
+	@tools/check-deps.sh demo
 	@examples/demo.sh $(BUILD)
 
 # The simulator's benchmark suite, on the release build.

@@ -9,7 +9,8 @@
 # (median of 5 runs), with the ratio of the two engines' wall times from the
 # same script run. The mixes (bench/*.s) come first, then the examples at a
 # size that runs about a second: histogram on 40 MB of text, Mandelbrot with
-# its iteration limit raised from 30 to 32767. Then where the SIN/COS mix
+# its iteration limit raised from 30 to 32767, and the ray tracer on its demo
+# scene with its instruction mix. Then where the SIN/COS mix
 # spends its host instructions, simulate's start-up against a bare /bin/true,
 # and fpucheck's cycle rate against the bare shell pipeline, with its batched
 # and parallel rates against the classic one. The figures go to
@@ -119,6 +120,28 @@ if with_limit 300 mandelbrot_small.bin && with_limit 3300 mandelbrot_big.bin &&
 else
     echo "mandelbrot: no iteration limit word 0x0009001E in mandelbrot.bin, left out"
 fi
+
+# The ray tracer on its demo scene, the realistic workload: the tests' 16 x 12
+# picture and the demo's 320 x 240 for callgrind, the demo's for the clock.
+"$bin/scenepack" < "$here/../examples/raytrace/scenes/demo.txt" > scene.bin
+raytrace=$bin/raytrace.bin
+measure raytrace "$build/examples/raytrace_small.bin" scene.bin "$raytrace" scene.bin "$raytrace" scene.bin
+
+# The ray tracer's instruction mix, from the statistics table of one demo
+# render: each opcode and function code by its share of TOTAL (CALC stands
+# for the function codes, which are counted instead), the largest first.
+echo
+echo "raytrace on the demo scene, the instruction mix:"
+yes b | "$bin/simulate" "$raytrace" scene.bin /dev/null > raytrace.stats
+# "NAME COUNT SHARE" for each row of the table that counted something.
+awk 'NR == FNR { if ($1 == "TOTAL") total = $3; next }
+     { for (i = 1; i + 2 <= NF; i += 3)
+           if ($(i + 1) == ":" && $i !~ /^(TOTAL|FERR|PFERR|LERR|CALC)$/ && $(i + 2) > 0)
+               printf "%s %d %.1f\n", $i, $(i + 2), 100 * $(i + 2) / total }' raytrace.stats raytrace.stats \
+    | sort -k2,2nr > mix.txt
+head -n 16 mix.txt | awk '{ printf "  %-6s %11d %5.1f%%\n", $1, $2, $3 }'
+awk '$1 ~ /^F(ADD|SUB|MUL|INV|SQRT)$/ { share += $3 }
+     END { printf "  FADD, FSUB, FMUL, FINV and FSQRT together: %.1f%%\n", share }' mix.txt
 
 # What the debugger's stops cost a run that never reaches them: a
 # breakpoint and a watched word at the top of memory, and a limit beyond the

@@ -26,3 +26,31 @@ echo b | "$build/bin/simulate" mandelbrot.bin /dev/null mandelbrot.out
 echo
 echo "-- mandelbrot.out, what the program wrote:"
 cat mandelbrot.out
+
+echo
+echo "== the ray tracer: a scene packed by scenepack, rendered by raytrace.bin on the"
+echo "   simulator (GET reads the scene, PUT writes a P3 picture), checked against"
+echo "   the same algorithm on the host, and converted to PNG"
+scene=$examples/raytrace/scenes/demo.txt
+echo
+echo "\$ scenepack < $scene > raytrace_scene.bin"
+"$build/bin/scenepack" < "$scene" > raytrace_scene.bin
+echo "\$ simulate ../bin/raytrace.bin raytrace_scene.bin raytrace.ppm"
+"$build/bin/simulate" "$build/bin/raytrace.bin" raytrace_scene.bin raytrace.ppm > raytrace.stats
+echo
+echo "-- the statistics table on standard output:"
+cat raytrace.stats
+echo
+echo "\$ raytrace_reference raytrace_scene.bin > raytrace_reference.ppm"
+"$build/bin/raytrace_reference" raytrace_scene.bin > raytrace_reference.ppm
+echo "\$ imgdelta raytrace.ppm raytrace_reference.ppm > raytrace_delta.ppm"
+"$build/bin/imgdelta" raytrace.ppm raytrace_reference.ppm > raytrace_delta.ppm
+# imgdelta sees the 8-bit channels; the checksum line of the header every bit
+# of the colours behind them.
+if ! cmp -s raytrace.ppm raytrace_reference.ppm; then
+    echo "demo.sh: raytrace.ppm and raytrace_reference.ppm differ" >&2
+    exit 1
+fi
+echo "(the two pictures are equal byte for byte, $(sed -n 2p raytrace.ppm) included)"
+echo "\$ pnmtopng raytrace.ppm > $build/raytrace.png"
+pnmtopng raytrace.ppm > "$build/raytrace.png"

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Checks that the Debian packages a make target needs are installed, and names
-# each one that is missing. Usage: check-deps.sh build|test|bench|fuzz|format|scripts
+# each one that is missing. Usage: check-deps.sh build|test|demo|bench|fuzz|format|scripts
 missing=""
 need() {  # need PACKAGE TEST...
     package=$1; shift
@@ -36,6 +36,9 @@ case "$1" in
         need imagemagick has_file /usr/bin/compare
         need parallel has_gnu_parallel
         need_fuzzer ;;
+    demo)
+        need_build
+        need netpbm has_command pnmtopng ;;
     bench)
         need_build
         need valgrind has_command valgrind ;;
@@ -47,7 +50,7 @@ case "$1" in
     scripts)
         need shellcheck has_command shellcheck ;;
     *)
-        echo "usage: check-deps.sh build|test|bench|fuzz|format|scripts" >&2
+        echo "usage: check-deps.sh build|test|demo|bench|fuzz|format|scripts" >&2
         exit 2 ;;
 esac
 if [ -n "$missing" ]; then
