@@ -24,16 +24,3 @@ std::string stop_message(stop_reason why) {
     }
     return "";
 }
-
-std::string stop_message(run_end end) {
-    switch (end) {
-        case run_end::limit: return stop_message(stop_reason::limit);
-        case run_end::breakpoint: return stop_message(stop_reason::breakpoint);
-        case run_end::watch: return stop_message(stop_reason::watch);
-        case run_end::interrupt: return stop_message(stop_reason::interrupt);
-        case run_end::ended:
-        case run_end::aborted:
-        case run_end::output_failed: return "";
-    }
-    return "";
-}

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "simulate/engine.h"
-#include "simulate/run.h"
 
 // The text of a stop, ending in a newline: for a stop request or the limit
 //   "Message: Breakpoint at 42 (loop) detected\n"   (pc, with its label if any)
@@ -14,5 +13,3 @@
 // for stop_reason::message the program's own messages (status); for the end
 // of the run nothing.
 std::string stop_message(stop_reason why);
-// The same for the ways run() ends; nothing for those that are no stop.
-std::string stop_message(run_end end);
