@@ -21,7 +21,7 @@ volatile std::sig_atomic_t interrupts_enabled;
 volatile std::sig_atomic_t interrupt_pending;
 bool watch_pending;
 uint32_t watch_hit;
-watch_change watch_values;
+watch_change last_watch_change;
 
 void set_flag(std::vector<uint32_t>& addresses, uint32_t address, word_flag flag) {
     address &= address_mask;
@@ -60,7 +60,7 @@ void unwatch_word(uint32_t address) {
 }
 
 uint32_t watch_hit_address() { return watch_hit; }
-watch_change watch_hit_change() { return watch_values; }
+watch_change watch_hit_change() { return last_watch_change; }
 
 void enable_interrupt_requests() { interrupts_enabled = 1; }
 
@@ -95,7 +95,7 @@ void watched_word_written(uint32_t address) {
     watch_pending = true;
     watch_hit = address;
     uint32_t& before = watched_values[std::find(watched.begin(), watched.end(), address) - watched.begin()];
-    watch_values = {before, mem[address]};
+    last_watch_change = {before, mem[address]};
     before = mem[address];
     stop_requested = 1;
 }
