@@ -3,8 +3,10 @@
 // SIGINT, SIGTERM and SIGHUP leave behind wherever they find the run.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -133,6 +135,38 @@ TEST(Interrupt, AbortsAtThePrompt) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out.substr(r.out.size() - prompt.size() - separator.size() - 1), prompt + separator + "\n");
     EXPECT_EQ(dir.read("out.bin"), counted_bytes(1000));
+}
+
+// Ctrl-C while GET waits for read_file (a pipe): the read goes on, and the
+// run stops after the GET that it completes.
+TEST(Interrupt, WaitsForAGetUnderWay) {
+    temp_dir dir;
+    dir.write("image.bin", assembled_image("loop: GET r1\n      BE r0, r0, loop\n"));
+    ASSERT_EQ(mkfifo((dir / "in.fifo").c_str(), 0600), 0);
+    running_program simulate(program_path("simulate"), simulate_args({"image.bin", "in.fifo", "out.bin"}),
+                             dir.path());
+    const int writer = open((dir / "in.fifo").c_str(), O_WRONLY | O_CLOEXEC);  // once simulate reads it
+    ASSERT_GE(writer, 0);
+    // Blocked in read(2), system call 0, on the pipe.
+    const std::string syscall_file = "/proc/" + std::to_string(simulate.pid()) + "/syscall";
+    if (!std::ifstream(syscall_file)) GTEST_SKIP() << "no " << syscall_file << " to tell when GET waits";
+    auto reading = [&] {
+        std::ifstream call(syscall_file);
+        std::string number;
+        return call >> number && number == "0";
+    };
+    for (int polls = 0; !reading() && polls < 6000; ++polls) usleep(10000);
+    ASSERT_TRUE(reading());
+    simulate.send(SIGINT);
+    usleep(50000);
+    ASSERT_EQ(write(writer, "x", 1), 1);
+    ASSERT_TRUE(simulate.read_output_until(prompt));
+    close(writer);
+    simulate.write_input("a");
+    program_result r = simulate.finish();
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("pc : 1, inst : 0x10000470\nMessage: Interrupted\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("r1 : 00000078"), std::string::npos);
 }
 
 // Whether `pid` has a handler for `signal_number` (SigCgt in /proc/PID/status).
