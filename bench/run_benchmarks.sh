@@ -28,20 +28,27 @@ cd "$work"
 count_file() {
     printf '%b' "$(printf '\\0%03o' $(($2 & 255)) $(($2 >> 8 & 255)) $(($2 >> 16 & 255)) $(($2 >> 24 & 255)))" > "$1"
 }
-# ENGINE IMAGE INPUT: TOTAL of the run; every console stop is answered b.
+# ENGINE IMAGE INPUT [OPTION]...: TOTAL of the run; every console stop is answered b.
 total() {
-    yes b | "$bin/simulate" --engine="$1" "$2" "$3" /dev/null | awk '/^TOTAL/ { print $3 }'
+    engine=$1 image=$2 input=$3
+    shift 3
+    yes b | "$bin/simulate" --engine="$engine" "$@" "$image" "$input" /dev/null | awk '/^TOTAL/ { print $3 }'
 }
 host_instructions() {
-    yes b | valgrind --tool=callgrind --callgrind-out-file=/dev/null "$bin/simulate" --engine="$1" "$2" "$3" /dev/null \
-        2>&1 >/dev/null | awk '/Collected/ { print $4 }'
+    engine=$1 image=$2 input=$3
+    shift 3
+    yes b | valgrind --tool=callgrind --callgrind-out-file=/dev/null "$bin/simulate" --engine="$engine" "$@" \
+        "$image" "$input" /dev/null 2>&1 >/dev/null | awk '/Collected/ { print $4 }'
 }
-# ENGINE SMALL_IMAGE SMALL_INPUT BIG_IMAGE BIG_INPUT: host per simulated instruction.
+# ENGINE SMALL_IMAGE SMALL_INPUT BIG_IMAGE BIG_INPUT [OPTION]...: host per
+# simulated instruction.
 per_instruction() {
-    small_total=$(total "$1" "$2" "$3")
-    big_total=$(total "$1" "$4" "$5")
-    small_host=$(host_instructions "$1" "$2" "$3")
-    big_host=$(host_instructions "$1" "$4" "$5")
+    engine=$1 small_image=$2 small_input=$3 big_image=$4 big_input=$5
+    shift 5
+    small_total=$(total "$engine" "$small_image" "$small_input" "$@")
+    big_total=$(total "$engine" "$big_image" "$big_input" "$@")
+    small_host=$(host_instructions "$engine" "$small_image" "$small_input" "$@")
+    big_host=$(host_instructions "$engine" "$big_image" "$big_input" "$@")
     echo "$big_host $small_host $big_total $small_total" | awk '{ printf "%.2f", ($1 - $2) / ($3 - $4) }'
 }
 # The console, if a stop comes, reads the end of /dev/null: the run ends there.
@@ -135,6 +142,23 @@ awk 'NR == FNR { if ($1 == "TOTAL") total = $3; next }
 head -n 16 mix.txt | awk '{ printf "  %-6s %11d %5.1f%%\n", $1, $2, $3 }'
 awk '$1 ~ /^F(ADD|SUB|MUL|INV|SQRT)$/ { share += $3 }
      END { printf "  FADD, FSUB, FMUL, FINV and FSQRT together: %.1f%%\n", share }' mix.txt
+
+# What the debugger's stops cost a run that never reaches them: a
+# breakpoint and a watched word at the top of memory, and a limit beyond the
+# run's end, on the integer mix and the fast engine.
+echo
+echo "integer_mix on the fast engine with the debugger's stops, host instructions per simulated instruction:"
+image=$build/bench/integer_mix.bin
+count_file small.in 100000
+count_file big.in 1100000
+plain=$(per_instruction fast "$image" small.in "$image" big.in)
+printf '  %-34s %6s\n' "no option" "$plain"
+json="$json], \"debugging\": [{\"option\": \"\", \"host_per_instruction\": $plain}"
+for option in --break=1048575 --watch=1048575 --max-instructions=1000000000000; do
+    host=$(per_instruction fast "$image" small.in "$image" big.in "$option")
+    printf '  %-34s %6s  %s\n' "$option" "$host" "$(echo "$host $plain" | awk '{ printf "%+.1f %%", ($1 / $2 - 1) * 100 }')"
+    json="$json, {\"option\": \"$option\", \"host_per_instruction\": $host}"
+done
 
 # Where the SIN/COS mix's host instructions go, per simulated instruction,
 # by function (its own instructions and those inlined into it, not those of

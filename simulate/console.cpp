@@ -2,6 +2,7 @@
 // step command, dumps the registers and asks how to go on.
 #include "simulate/console.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,11 +33,15 @@ int (*run_shell_command)(const char* command) = run_with_shell;
 
 namespace {
 
+const char separator_line[] = "----------------------------------------------------------------\n";
+
+volatile std::sig_atomic_t waiting_for_answer;
+
 // What the console printed must reach standard output before the program
 // waits (for the step command, for the answer); if it cannot, the run ends.
 bool flush_console() { return std::fflush(stdout) == 0; }
 
-void print_separator() { std::puts("----------------------------------------------------------------"); }
+void print_separator() { std::fputs(separator_line, stdout); }
 
 // The image's last 256 bytes are a shell command; "-d -b <pc>" is appended in
 // the memory right after the image, so it continues the command text. Without
@@ -75,6 +80,13 @@ char read_answer() {
 
 }  // namespace
 
+bool interrupt_waiting_console() {
+    if (!waiting_for_answer) return false;
+    // Everything printed before the wait has been flushed.
+    [[maybe_unused]] ssize_t ignored = write(STDOUT_FILENO, separator_line, sizeof separator_line - 1);
+    return true;
+}
+
 console_answer step_console() {
     // Whoever looks at write_file during the stop (the step command, the
     // user before answering) finds every byte PUT so far; a failure to write
@@ -88,10 +100,20 @@ console_answer step_console() {
     print_separator();
     print_registers();
     print_separator();
+    // A Ctrl-C from someone who has seen the prompt is an answer: SIGINT
+    // waits until the console waits.
+    sigset_t interrupt, before;
+    sigemptyset(&interrupt);
+    sigaddset(&interrupt, SIGINT);
+    sigprocmask(SIG_BLOCK, &interrupt, &before);
     std::puts("press 'c' to continue step-mode, 'b' to break, 'a' to abort.");
     // The prompt reaches a pipe (tee, a script) before we wait for the answer.
-    if (!flush_console()) return console_answer::output_failed;
+    const bool shown = flush_console();
+    waiting_for_answer = shown;
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    if (!shown) return console_answer::output_failed;
     char answer = read_answer();
+    waiting_for_answer = 0;
     print_separator();
     switch (answer) {
         case 'a': return console_answer::abort;

@@ -18,9 +18,14 @@ namespace {
 }
 
 // `checked`: the limit and the stop requests are looked for before every
-// instruction; without them the loop asks only what the machine itself does.
+// instruction; without them the loop asks only what the machine itself does
+// (an interrupt sets status), and for an interrupt that a message stop left
+// pending.
 template <bool checked>
 stop_reason run_table(uint64_t& limit) {
+    if constexpr (!checked)
+        if (stop_requested)
+            if (std::optional<stop_reason> stop = stop_before_instruction(limit, true)) return *stop;
     for (bool first = true;; first = false) {
         if constexpr (checked)
             if (std::optional<stop_reason> stop = stop_before_instruction(limit, first)) return *stop;

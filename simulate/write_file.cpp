@@ -20,6 +20,7 @@
 #include <cstring>
 
 const char* write_file_name = "write_file";
+const char* volatile signal_end_note = nullptr;
 
 namespace {
 
@@ -110,11 +111,10 @@ private:
         line.add(write_file_name);
         line.add(complete ? " holds every byte PUT" : " lacks bytes PUT: a write to it failed");
     }
+    if (const char* note = signal_end_note) line.add(note);
     line.write_to(STDERR_FILENO);
 
-    struct sigaction default_action {};
-    default_action.sa_handler = SIG_DFL;
-    sigaction(signal, &default_action, nullptr);
+    // The handler has reset the signal to its default action.
     sigset_t own;
     sigemptyset(&own);
     sigaddset(&own, signal);
@@ -123,7 +123,36 @@ private:
     _exit(128 + signal);
 }
 
+// Ends the process as the console's 'a' does: write_file written out, no
+// line unless that failed.
+[[noreturn]] void abort_on_interrupt() {
+    ending = true;
+    sigset_t others = termination_signals_but(SIGINT);
+    sigprocmask(SIG_BLOCK, &others, nullptr);
+    if (descriptor >= 0 && !(write_held() && first_error == 0)) {
+        message_line line;
+        line.add("simulate: ");
+        line.add(write_file_name);
+        line.add(" lacks bytes PUT: a write to it failed");
+        line.write_to(STDERR_FILENO);
+        _exit(1);
+    }
+    _exit(0);
+}
+
+interrupt_meaning (*interrupt_hook)();
+
 void on_termination_signal(int signal) {
+    const interrupt_meaning meaning =
+        signal == SIGINT && interrupt_hook ? interrupt_hook() : interrupt_meaning::end;
+    if (meaning == interrupt_meaning::stop) return;
+    // Waiting for an answer the main code writes nothing (it flushed first).
+    if (meaning == interrupt_meaning::abort) abort_on_interrupt();
+    // From here on, as with SA_RESETHAND, the same signal again ends the
+    // process at once.
+    struct sigaction default_action {};
+    default_action.sa_handler = SIG_DFL;
+    sigaction(signal, &default_action, nullptr);
     if (writing) {
         deferred_signal = signal;
         return;
@@ -180,11 +209,13 @@ bool flush_write_file() {
 
 int write_file_error() { return first_error; }
 
-void handle_signals() {
+void handle_signals(interrupt_meaning (*on_interrupt)()) {
+    interrupt_hook = on_interrupt;
     for (int signal : termination_signals) {
         // Each signal holds off the other two while its handler writes; the
-        // same one again, reset to the default, ends the process at once.
-        install(signal, on_termination_signal, SA_RESETHAND | SA_NODEFER, termination_signals_but(signal));
+        // same one again, reset to the default by the handler, ends the
+        // process at once. A SIGINT that stops the run keeps the handler.
+        install(signal, on_termination_signal, SA_NODEFER, termination_signals_but(signal));
     }
     sigset_t none;
     sigemptyset(&none);

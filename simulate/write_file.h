@@ -9,6 +9,9 @@
 #include <cstdint>
 
 extern const char* write_file_name;  // for messages
+// Added to the line that a signal's end of the process writes (what else
+// that end leaves incomplete), or null.
+extern const char* volatile signal_end_note;
 
 // PUT writes to `descriptor` from now on; nothing is held and no failure is
 // remembered. The name is kept for messages.
@@ -29,4 +32,9 @@ int write_file_error();
 // (128 + its number); a second one of the same kind ends it at once. SIGPIPE
 // turns into EPIPE for this process only: programs it starts get the default
 // back at exec. A signal that the process inherited as ignored stays ignored.
-void handle_signals();
+// A SIGINT is first offered to `on_interrupt` (async-signal-safe), which
+// says what it means now: the end of the process as above, a stop of the run
+// that the handler has requested, or an abort like the console's 'a' (the
+// process ends with write_file written out and status 0).
+enum class interrupt_meaning { end, stop, abort };
+void handle_signals(interrupt_meaning (*on_interrupt)() = nullptr);

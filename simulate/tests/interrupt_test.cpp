@@ -3,8 +3,10 @@
 // SIGINT, SIGTERM and SIGHUP leave behind wherever they find the run.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -58,11 +60,14 @@ TEST(Waiting, PromptAndWriteFileReachTheirReadersBeforeTheAnswer) {
 
 // At the prompt, running freely after it, and waiting for the step command
 // (which waits for a line of standard input, so it runs until the end).
+// SIGINT ends the run only in the step command: elsewhere it stops the run
+// or aborts it (below).
 TEST(Signals, EndTheRunWithEveryBytePutWhereverTheyFindIt) {
     enum place { at_prompt, in_loop, in_step_command };
     for (place where : {at_prompt, in_loop, in_step_command}) {
         for (auto [signal_number, name] :
              {std::pair{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}}) {
+            if (signal_number == SIGINT && where != in_step_command) continue;
             SCOPED_TRACE(std::string(name) + " at place " + std::to_string(where));
             temp_dir dir;
             dir.write("image.bin",
@@ -85,6 +90,83 @@ TEST(Signals, EndTheRunWithEveryBytePutWhereverTheyFindIt) {
             EXPECT_EQ(dir.read("out.bin"), counted_bytes(where == in_loop ? 2000 : 1000));
         }
     }
+}
+
+// Ctrl-C in a running program stops it in the console, as often as it
+// comes; 'a' then aborts with every byte PUT in write_file.
+TEST(Interrupt, StopsTheRunInTheConsole) {
+    temp_dir dir;
+    dir.write("image.bin", assembled_image(program));
+    dir.write("in.bin", "");
+    running_program simulate(program_path("simulate"), simulate_args({"image.bin", "in.bin", "out.bin"}),
+                             dir.path());
+    ASSERT_TRUE(simulate.read_output_until(prompt));
+    simulate.write_input("b\n");
+    ASSERT_TRUE(simulate.wait_for_cpu_ticks(2));  // past the PUTs, spinning
+    simulate.send(SIGINT);
+    ASSERT_TRUE(simulate.read_output_until("Message: Interrupted\n" + separator + "\n"));
+    EXPECT_EQ(dir.read("out.bin"), counted_bytes(2000));  // written out at the stop
+    simulate.write_input("b\n");
+    ASSERT_TRUE(simulate.wait_for_cpu_ticks(2));
+    simulate.send(SIGINT);
+    simulate.write_input("a");  // read at the second stop
+    program_result r = simulate.finish();
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    size_t stops = 0;
+    for (size_t at = 0; (at = r.out.find("Message: Interrupted\n", at)) != std::string::npos; ++at) ++stops;
+    EXPECT_EQ(stops, 2u);
+    EXPECT_EQ(r.out.find("TOTAL"), std::string::npos);
+    EXPECT_EQ(r.out.substr(r.out.size() - prompt.size() - separator.size() - 1), prompt + separator + "\n");
+    EXPECT_EQ(dir.read("out.bin"), counted_bytes(2000));
+}
+
+// At the prompt Ctrl-C is the answer 'a'.
+TEST(Interrupt, AbortsAtThePrompt) {
+    temp_dir dir;
+    dir.write("image.bin", assembled_image(program));
+    dir.write("in.bin", "");
+    running_program simulate(program_path("simulate"), simulate_args({"image.bin", "in.bin", "out.bin"}),
+                             dir.path());
+    ASSERT_TRUE(simulate.read_output_until(prompt));
+    simulate.send(SIGINT);
+    program_result r = simulate.finish();
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.substr(r.out.size() - prompt.size() - separator.size() - 1), prompt + separator + "\n");
+    EXPECT_EQ(dir.read("out.bin"), counted_bytes(1000));
+}
+
+// Ctrl-C while GET waits for read_file (a pipe): the read goes on, and the
+// run stops after the GET that it completes.
+TEST(Interrupt, WaitsForAGetUnderWay) {
+    temp_dir dir;
+    dir.write("image.bin", assembled_image("loop: GET r1\n      BE r0, r0, loop\n"));
+    ASSERT_EQ(mkfifo((dir / "in.fifo").c_str(), 0600), 0);
+    running_program simulate(program_path("simulate"), simulate_args({"image.bin", "in.fifo", "out.bin"}),
+                             dir.path());
+    const int writer = open((dir / "in.fifo").c_str(), O_WRONLY | O_CLOEXEC);  // once simulate reads it
+    ASSERT_GE(writer, 0);
+    // Blocked in read(2), system call 0, on the pipe.
+    const std::string syscall_file = "/proc/" + std::to_string(simulate.pid()) + "/syscall";
+    if (!std::ifstream(syscall_file)) GTEST_SKIP() << "no " << syscall_file << " to tell when GET waits";
+    auto reading = [&] {
+        std::ifstream call(syscall_file);
+        std::string number;
+        return call >> number && number == "0";
+    };
+    for (int polls = 0; !reading() && polls < 6000; ++polls) usleep(10000);
+    ASSERT_TRUE(reading());
+    simulate.send(SIGINT);
+    usleep(50000);
+    ASSERT_EQ(write(writer, "x", 1), 1);
+    ASSERT_TRUE(simulate.read_output_until(prompt));
+    close(writer);
+    simulate.write_input("a");
+    program_result r = simulate.finish();
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("pc : 1, inst : 0x10000470\nMessage: Interrupted\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("r1 : 00000078"), std::string::npos);
 }
 
 // Whether `pid` has a handler for `signal_number` (SigCgt in /proc/PID/status).

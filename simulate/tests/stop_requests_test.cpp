@@ -10,6 +10,7 @@
 
 #include <cstring>
 
+#include "simulate/console.h"
 #include "simulate/run.h"
 #include "simulate/statistics.h"
 #include "simulate/tests/assembled.h"
@@ -143,6 +144,29 @@ TEST_F(StopRequests, AnInterruptRequestedBeforeARunStopsItAtOnce) {
         EXPECT_EQ(run(engine, left), run_end::interrupt);
         EXPECT_EQ(executed(), 0);
         EXPECT_EQ(run(engine, left), run_end::ended);  // taken once, then gone
+        clear_stop_requests();
+    }
+}
+
+// A watch and a breakpoint on the instruction after the STORE: the console
+// shows both stops in every round, the watch first.
+TEST_F(StopRequests, AWatchAndABreakpointAtOnePlaceStopInTurn) {
+    for (engine_kind engine : engines) {
+        start();
+        watch_word(7);
+        set_breakpoint(4);
+        char answers[] = "b b b b b b b b b b b b b b b b b b b b";
+        console_input = fmemopen(answers, std::strlen(answers), "r");
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(run_in_console(engine), run_end::ended);
+        const std::string out = testing::internal::GetCapturedStdout();
+        std::fclose(console_input);
+        console_input = stdin;
+        std::string order;
+        for (size_t at = 0; (at = out.find("Message: ", at)) != std::string::npos; ++at)
+            order += out[at + 9];  // W or B
+        EXPECT_EQ(order, "WBWBWBWBWBWBWBWBWBWB");
+        EXPECT_NE(out.find("Message: Watchpoint at 7: 0x00000009 -> 0x0000000A\n"), std::string::npos);
         clear_stop_requests();
     }
 }
