@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "simulate/image_symbols.h"
 #include "simulate/machine.h"
 #include "simulate/write_file.h"
 
@@ -29,6 +30,7 @@ int run_with_shell(const char* command) {
 
 FILE* console_input = stdin;
 int (*run_shell_command)(const char* command) = run_with_shell;
+bool list_code_at_stops = false;
 
 namespace {
 
@@ -56,6 +58,15 @@ bool run_step_command() {
     return true;
 }
 
+// One non-blank character from standard input; at its end the answer is 'a'.
+char read_answer() {
+    char answer[2];
+    if (std::fscanf(console_input, " %1s", answer) != 1) return 'a';
+    return answer[0];
+}
+
+}  // namespace
+
 void print_registers() {
     for (int line = 0; line < 16; ++line) {
         for (int column = 0; column < 4; ++column) {
@@ -66,15 +77,6 @@ void print_registers() {
     }
 }
 
-// One non-blank character from standard input; at its end the answer is 'a'.
-char read_answer() {
-    char answer[2];
-    if (std::fscanf(console_input, " %1s", answer) != 1) return 'a';
-    return answer[0];
-}
-
-}  // namespace
-
 console_answer step_console() {
     // Whoever looks at write_file during the stop (the step command, the
     // user before answering) finds every byte PUT so far; a failure to write
@@ -84,7 +86,10 @@ console_answer step_console() {
     std::printf("%s", status);
     messages_shown();
     print_separator();
-    if (!run_step_command()) return console_answer::output_failed;
+    if (list_code_at_stops)
+        print_listing_around(pc);
+    else if (!run_step_command())
+        return console_answer::output_failed;
     print_separator();
     print_registers();
     print_separator();

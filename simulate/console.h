@@ -17,6 +17,13 @@ extern int (*run_shell_command)(const char* command);
 // Runs `command` with /bin/sh -c and waits for it; its wait status, or -1.
 int run_with_shell(const char* command);
 
+// Set by --listing: a stop shows the disassembly around pc, from the
+// simulator itself, instead of running the image's step command.
+extern bool list_code_at_stops;
+
+// The 64 registers in hex, four columns of 16 lines.
+void print_registers();
+
 // One stop: position, message, step command, register dump, prompt, answer.
 // 'b' and 'c' change status; 'a' asks to end the run.
 console_answer step_console();

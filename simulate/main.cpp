@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "simulate/console.h"
 #include "simulate/host_float.h"
+#include "simulate/image_symbols.h"
 #include "simulate/machine.h"
 #include "simulate/options.h"
 #include "simulate/run.h"
@@ -73,6 +75,8 @@ int main(int argc, char** argv) {
     if (!(fpr = std::fopen(options.read_file, "rb"))) usage();
     attach_write_file(open_write_file(options), options.write_file);
     load_image(fpx);
+    if (options.listing) load_image_symbols(options.execute_file);
+    list_code_at_stops = options.listing;
     const run_end end = run(options.engine);
     if (end == run_end::ended) print_statistics();
     finish_simulation(end == run_end::output_failed ? 1 : 0);

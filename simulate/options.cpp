@@ -9,11 +9,12 @@
 
 namespace {
 
-enum option_code { engine_option = 256, help_option };
+enum option_code { engine_option = 256, help_option, listing_option };
 
 const struct option options[] = {
     {"engine", required_argument, nullptr, engine_option},
     {"help", no_argument, nullptr, help_option},
+    {"listing", no_argument, nullptr, listing_option},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -24,7 +25,10 @@ const char help_text[] =
     "\n"
     "  --engine=fast       decoded blocks of instructions (the default)\n"
     "  --engine=reference  the table loop, one instruction at a time\n"
-    "  --help              this text\n";
+    "  --help              this text\n"
+    "  --listing           at a stop, list the code around pc instead of running\n"
+    "                      the image's step command (a shell command taken from\n"
+    "                      the image: use this for images you did not build)\n";
 
 }  // namespace
 
@@ -46,6 +50,7 @@ simulate_options parse_command_line(int argc, char** argv) {
                     usage();
                 }
                 break;
+            case listing_option: parsed.listing = true; break;
             case help_option: std::fputs(help_text, stdout); std::exit(std::fflush(stdout) == 0 ? 0 : 1);
             default: usage();  // getopt_long has said what is wrong
         }
