@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "simulate/console.h"
+#include "simulate/debug_console.h"
 #include "simulate/host_float.h"
 #include "simulate/image_symbols.h"
 #include "simulate/machine.h"
@@ -75,9 +76,9 @@ int main(int argc, char** argv) {
     if (!(fpr = std::fopen(options.read_file, "rb"))) usage();
     attach_write_file(open_write_file(options), options.write_file);
     load_image(fpx);
-    if (options.listing) load_image_symbols(options.execute_file);
+    if (options.listing || options.debug) load_image_symbols(options.execute_file);
     list_code_at_stops = options.listing;
-    const run_end end = run(options.engine);
+    const run_end end = options.debug ? debug_run(options.engine) : run(options.engine);
     if (end == run_end::ended) print_statistics();
     finish_simulation(end == run_end::output_failed ? 1 : 0);
 }

@@ -12,6 +12,7 @@ namespace {
 enum option_code { engine_option = 256, help_option, listing_option };
 
 const struct option options[] = {
+    {"debug", no_argument, nullptr, 'd'},
     {"engine", required_argument, nullptr, engine_option},
     {"help", no_argument, nullptr, help_option},
     {"listing", no_argument, nullptr, listing_option},
@@ -23,6 +24,8 @@ const char help_text[] =
     "Runs the program image execute_file: GET reads read_file, PUT writes write_file,\n"
     "and the statistics follow the end of the run.\n"
     "\n"
+    "  -d, --debug         hold the run in a command console at its start and at\n"
+    "                      every stop: breakpoints, stepping, registers, memory\n"
     "  --engine=fast       decoded blocks of instructions (the default)\n"
     "  --engine=reference  the table loop, one instruction at a time\n"
     "  --help              this text\n"
@@ -40,7 +43,7 @@ void usage() {
 simulate_options parse_command_line(int argc, char** argv) {
     simulate_options parsed;
     // "+": the options end at the first file, as they do at "--".
-    for (int code; (code = getopt_long(argc, argv, "+", options, nullptr)) != -1;) {
+    for (int code; (code = getopt_long(argc, argv, "+d", options, nullptr)) != -1;) {
         switch (code) {
             case engine_option:
                 if (std::optional<engine_kind> engine = engine_named(optarg)) {
@@ -50,6 +53,7 @@ simulate_options parse_command_line(int argc, char** argv) {
                     usage();
                 }
                 break;
+            case 'd': parsed.debug = true; break;
             case listing_option: parsed.listing = true; break;
             case help_option: std::fputs(help_text, stdout); std::exit(std::fflush(stdout) == 0 ? 0 : 1);
             default: usage();  // getopt_long has said what is wrong

@@ -7,6 +7,7 @@
 struct simulate_options {
     engine_kind engine = engine_kind::fast;
     bool listing = false;  // stops list the code instead of running the step command
+    bool debug = false;    // the command console instead of the step-mode prompt
     const char* execute_file = nullptr;
     const char* read_file = nullptr;
     const char* write_file = nullptr;

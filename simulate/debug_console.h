@@ -1,0 +1,12 @@
+// simulate --debug: the run held by a command console at the start and at
+// every stop, with breakpoints, watchpoints, stepping and a look at the
+// registers and memory.
+#pragma once
+
+#include "simulate/engine.h"
+#include "simulate/run.h"
+
+// Runs the loaded program under the console until `quit` or the end of the
+// console's input: aborted then (the statistics were shown if the program
+// ended), or output_failed when standard output could not be written.
+run_end debug_run(engine_kind engine);
