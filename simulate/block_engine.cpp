@@ -104,8 +104,9 @@ stop_reason run_blocks_with(uint64_t& limit) {
     } while (0)
 
 enter:
-    // pc, dpc and inst are those of the last instruction executed.
-    if constexpr (checked) {
+    // pc, dpc and inst are those of the last instruction executed. An
+    // interrupt request sends every block exit here (statistics.h).
+    if (checked || stop_requested) {
         if (std::optional<stop_reason> stop = stop_before_instruction(limit, first)) {
             why = *stop;
             goto leave;

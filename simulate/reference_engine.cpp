@@ -18,16 +18,26 @@ namespace {
 }
 
 // `checked`: the limit and the stop requests are looked for before every
-// instruction; without them the loop asks only what the machine itself does.
+// instruction; without them the loop asks only what the machine itself does,
+// and looks for an interrupt where the flow of control leaves the straight
+// line, which costs a straight run nothing.
 template <bool checked>
 stop_reason run_table(uint64_t& limit) {
+    if constexpr (!checked)
+        if (stop_requested)
+            if (std::optional<stop_reason> stop = stop_before_instruction(limit, true)) return *stop;
     for (bool first = true;; first = false) {
         if constexpr (checked)
             if (std::optional<stop_reason> stop = stop_before_instruction(limit, first)) return *stop;
         table_step();
         if constexpr (checked) --limit;
         if (status) return stop_reason::message;
-        if (dpc == 0) return stop_reason::ended;
+        if (dpc != 1) [[unlikely]] {
+            if (dpc == 0) return stop_reason::ended;
+            if constexpr (!checked)
+                if (stop_requested)
+                    if (std::optional<stop_reason> stop = stop_before_instruction(limit, false)) return *stop;
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "simulate/console.h"
 #include "simulate/machine.h"
+#include "simulate/stop_requests.h"
 
 const char* engine_name(engine_kind engine) { return engine == engine_kind::fast ? "fast" : "reference"; }
 
@@ -19,7 +20,10 @@ stop_reason execute(engine_kind engine, uint64_t& limit) {
     // finds none.
     uint64_t unlimited = no_limit;
     uint64_t& left = limit == no_limit ? unlimited : limit;
-    return engine == engine_kind::fast ? run_blocks(left) : run_reference(left);
+    engine_running = 1;
+    stop_reason why = engine == engine_kind::fast ? run_blocks(left) : run_reference(left);
+    engine_running = 0;
+    return why;
 }
 
 run_end run(engine_kind engine, uint64_t& limit) {

@@ -7,6 +7,7 @@
 // is the caller's (a branch says whether it is taken, JR where it goes).
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 
@@ -100,7 +101,10 @@ inline void xnor(const fields& f) { reg[f.rd] = ~(reg[f.rs] ^ reg[f.rt]); }
 
 // The next byte of read_file (0 to 255); at its end -1, and a step-mode stop.
 inline void get(const fields& f) {
-    int byte = std::fgetc(fpr);
+    int byte;
+    // A read that a signal interrupted (SIGINT, which stops the run instead
+    // of ending it) is tried again.
+    while ((byte = std::fgetc(fpr)) == EOF && std::ferror(fpr) && errno == EINTR) std::clearerr(fpr);
     reg[f.rd] = static_cast<uint32_t>(byte);
     if (byte == EOF) raise_message(usb_exception_message);
 }

@@ -15,7 +15,7 @@ int64_t fcache_count;
 int64_t pfcache_count;
 uint32_t lcache_tbl[4096];
 int64_t lcache_count;
-uint64_t fetch_tag_changes;
+std::atomic<uint64_t> fetch_tag_changes;
 
 uint32_t fetch_miss(uint32_t from, uint32_t next) {
     const bool sequential = next == from + 1;
@@ -26,7 +26,7 @@ uint32_t fetch_miss(uint32_t from, uint32_t next) {
     }
     if (!sequential) ++pfcache_count;
     ++fcache_count;
-    ++fetch_tag_changes;
+    fetch_tag_changes.fetch_add(1, std::memory_order_relaxed);
     fcache_tbl[next & 0xFFF] = next;
     return next;
 }
@@ -80,5 +80,5 @@ void reset_statistics() {
     std::memset(fcache_tbl, 0, sizeof fcache_tbl);
     std::memset(lcache_tbl, 0, sizeof lcache_tbl);
     fcache_count = pfcache_count = lcache_count = 0;
-    ++fetch_tag_changes;
+    fetch_tag_changes.fetch_add(1, std::memory_order_relaxed);
 }

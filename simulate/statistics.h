@@ -1,6 +1,7 @@
 // Execution counters and the two cache models beside the memory.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "simulate/machine.h"
@@ -16,8 +17,11 @@ extern int64_t lcache_count;  // LOAD misses (LERR)
 // Misses of the fetch model since the process started, never reset: its tags
 // change only on a miss (or a reset), so a block of the block engine whose
 // lines were all present when this count stood at some value finds them
-// present again while it stands there.
-extern uint64_t fetch_tag_changes;
+// present again while it stands there. An interrupt request moves it too
+// (from a signal handler, hence atomic): the fast engine then leaves its hot
+// path at the next block exit, where it finds the request, and its hot path
+// looks for nothing else.
+extern std::atomic<uint64_t> fetch_tag_changes;
 
 uint32_t fetch_miss(uint32_t from, uint32_t next);
 

@@ -6,16 +6,21 @@
 #include <algorithm>
 #include <vector>
 
+#include "simulate/statistics.h"
+
 volatile std::sig_atomic_t stop_requested;
+volatile std::sig_atomic_t engine_running;
 
 namespace {
 
 std::vector<uint32_t> breakpoints;
 std::vector<uint32_t> watched;
-bool interrupts_enabled;
+std::vector<uint32_t> watched_values;  // each watched word as its last watch stop left it
+volatile std::sig_atomic_t interrupts_enabled;
 volatile std::sig_atomic_t interrupt_pending;
 bool watch_pending;
 uint32_t watch_hit;
+watch_change watch_values;
 
 void set_flag(std::vector<uint32_t>& addresses, uint32_t address, word_flag flag) {
     address &= address_mask;
@@ -38,31 +43,57 @@ void set_breakpoint(uint32_t address) {
 }
 
 void clear_breakpoint(uint32_t address) { clear_flag(breakpoints, address, breakpoint_word); }
-void watch_word(uint32_t address) { set_flag(watched, address, watched_word); }
-void unwatch_word(uint32_t address) { clear_flag(watched, address, watched_word); }
-uint32_t watch_hit_address() { return watch_hit; }
+void watch_word(uint32_t address) {
+    address &= address_mask;
+    if (word_flags[address] & watched_word) return;
+    set_flag(watched, address, watched_word);
+    watched_values.push_back(mem[address]);
+}
 
-void enable_interrupt_requests() { interrupts_enabled = true; }
+void unwatch_word(uint32_t address) {
+    address &= address_mask;
+    auto at = std::find(watched.begin(), watched.end(), address);
+    if (at == watched.end()) return;
+    watched_values.erase(watched_values.begin() + (at - watched.begin()));
+    clear_flag(watched, address, watched_word);
+}
+
+uint32_t watch_hit_address() { return watch_hit; }
+watch_change watch_hit_change() { return watch_values; }
+
+void enable_interrupt_requests() { interrupts_enabled = 1; }
 
 void request_interrupt() {
+    if (!interrupts_enabled) return;
     interrupt_pending = 1;
     stop_requested = 1;
+    // Takes the fast engine out of its hot path (statistics.h).
+    fetch_tag_changes.fetch_add(1, std::memory_order_relaxed);
+}
+
+bool interrupt_running_engine() {
+    if (!interrupts_enabled || !engine_running || interrupt_pending) return false;
+    request_interrupt();
+    return true;
 }
 
 void clear_stop_requests() {
     while (!breakpoints.empty()) clear_breakpoint(breakpoints.back());
     while (!watched.empty()) unwatch_word(watched.back());
-    interrupts_enabled = false;
+    interrupts_enabled = 0;
     interrupt_pending = 0;
     watch_pending = false;
     stop_requested = 0;
 }
 
-bool stop_requests_active() { return !breakpoints.empty() || !watched.empty() || interrupts_enabled; }
+bool stop_requests_active() { return !breakpoints.empty() || !watched.empty(); }
 
 void watched_word_written(uint32_t address) {
     watch_pending = true;
     watch_hit = address;
+    uint32_t& before = watched_values[std::find(watched.begin(), watched.end(), address) - watched.begin()];
+    watch_values = {before, mem[address]};
+    before = mem[address];
     stop_requested = 1;
 }
 

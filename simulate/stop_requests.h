@@ -4,9 +4,13 @@
 // requested from a signal handler, and the instruction limit that execute()
 // takes.
 //
-// While none of them is set the engines do not look for them at all:
-// stop_requests_active() is asked once per call of execute(). With one set,
-// a stop comes exactly at its instruction (an interrupt within one block).
+// While no breakpoint, watch or limit is set the engines look for none of
+// them: stop_requests_active() is asked once per call of execute(). With one
+// set, a stop comes exactly at its instruction. An interrupt costs the hot
+// paths nothing: the fast engine finds it at the next block exit that leaves
+// its hot path (the request makes every one do so), the table loop at the
+// next jump or taken branch, or, with a request set, before the next
+// instruction.
 #pragma once
 
 #include <csignal>
@@ -20,13 +24,24 @@ void set_breakpoint(uint32_t address);
 void clear_breakpoint(uint32_t address);
 void watch_word(uint32_t address);
 void unwatch_word(uint32_t address);
-// The word whose write made the last watch stop.
+// The word whose write made the last watch stop, and its value before and
+// after that write.
 uint32_t watch_hit_address();
+struct watch_change {
+    uint32_t before, after;
+};
+watch_change watch_hit_change();
 
-// From now on request_interrupt() stops a run: the engines look for it at
-// every block exit. Async-signal-safe, meant for a signal handler.
+// From now on request_interrupt() stops a run. Async-signal-safe, meant for
+// a signal handler.
 void enable_interrupt_requests();
 void request_interrupt();
+// For a SIGINT handler: while an engine executes, requests an interrupt
+// (unless one is pending already) and returns true; otherwise, or with
+// interrupts not enabled, false: the signal is not a stop of the run.
+bool interrupt_running_engine();
+// Set by execute() while an engine runs.
+extern volatile std::sig_atomic_t engine_running;
 
 // Every request cleared and interrupts no longer looked for.
 void clear_stop_requests();

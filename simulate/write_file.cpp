@@ -112,9 +112,7 @@ private:
     }
     line.write_to(STDERR_FILENO);
 
-    struct sigaction default_action {};
-    default_action.sa_handler = SIG_DFL;
-    sigaction(signal, &default_action, nullptr);
+    // The handler has reset the signal to its default action.
     sigset_t own;
     sigemptyset(&own);
     sigaddset(&own, signal);
@@ -123,7 +121,15 @@ private:
     _exit(128 + signal);
 }
 
+bool (*interrupt_hook)();
+
 void on_termination_signal(int signal) {
+    if (signal == SIGINT && interrupt_hook && interrupt_hook()) return;
+    // From here on, as with SA_RESETHAND, the same signal again ends the
+    // process at once.
+    struct sigaction default_action {};
+    default_action.sa_handler = SIG_DFL;
+    sigaction(signal, &default_action, nullptr);
     if (writing) {
         deferred_signal = signal;
         return;
@@ -180,11 +186,13 @@ bool flush_write_file() {
 
 int write_file_error() { return first_error; }
 
-void handle_signals() {
+void handle_signals(bool (*interrupt)()) {
+    interrupt_hook = interrupt;
     for (int signal : termination_signals) {
         // Each signal holds off the other two while its handler writes; the
-        // same one again, reset to the default, ends the process at once.
-        install(signal, on_termination_signal, SA_RESETHAND | SA_NODEFER, termination_signals_but(signal));
+        // same one again, reset to the default by the handler, ends the
+        // process at once. A SIGINT that stops the run keeps the handler.
+        install(signal, on_termination_signal, SA_NODEFER, termination_signals_but(signal));
     }
     sigset_t none;
     sigemptyset(&none);

@@ -29,4 +29,7 @@ int write_file_error();
 // (128 + its number); a second one of the same kind ends it at once. SIGPIPE
 // turns into EPIPE for this process only: programs it starts get the default
 // back at exec. A signal that the process inherited as ignored stays ignored.
-void handle_signals();
+// A SIGINT is first offered to `interrupt` (async-signal-safe): when it
+// returns true, the signal has become a stop of the run and the process
+// goes on.
+void handle_signals(bool (*interrupt)() = nullptr);
