@@ -17,6 +17,7 @@
 #include "simulate/image_symbols.h"
 #include "simulate/machine.h"
 #include "simulate/statistics.h"
+#include "simulate/stop_message.h"
 #include "simulate/stop_requests.h"
 #include "simulate/write_file.h"
 
@@ -45,20 +46,13 @@ std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"
 // The word at pc is about to run; `until` is where a run to a place was
 // going, so that arriving there needs no message.
 void report_stop(stop_reason why, std::optional<uint32_t> until) {
-    switch (why) {
-        case stop_reason::message:
-            std::printf("%s", status);
-            messages_shown();
-            status = nullptr;  // the console holds the run; the engines run freely between its stops
-            if (dpc == 0) return report_end();
-            break;
-        case stop_reason::ended: return report_end();
-        case stop_reason::limit: break;
-        case stop_reason::breakpoint:
-            if (static_cast<uint32_t>(pc) != until) print("Breakpoint at " + location_text(pc));
-            break;
-        case stop_reason::watch: print("Watchpoint at " + location_text(watch_hit_address())); break;
-        case stop_reason::interrupt: print("Interrupted"); break;
+    if (why == stop_reason::ended) return report_end();
+    if (why != stop_reason::limit && !(why == stop_reason::breakpoint && static_cast<uint32_t>(pc) == until))
+        std::printf("%s", stop_message(why).c_str());
+    if (why == stop_reason::message) {
+        messages_shown();
+        status = nullptr;  // the console holds the run; the engines run freely between its stops
+        if (dpc == 0) return report_end();
     }
     print_position();
 }
