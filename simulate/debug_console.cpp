@@ -43,11 +43,12 @@ void report_end() {
 
 std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
-// The word at pc is about to run; `until` is where a run to a place was
-// going, so that arriving there needs no message.
-void report_stop(stop_reason why, std::optional<uint32_t> until) {
+// The word at pc is about to run; `arrived` is the place that a run to it
+// stopped at by a breakpoint of its own, which needs no message.
+void report_stop(stop_reason why, std::optional<uint32_t> arrived) {
     if (why == stop_reason::ended) return report_end();
-    if (why != stop_reason::limit && !(why == stop_reason::breakpoint && static_cast<uint32_t>(pc) == until))
+    if (why != stop_reason::limit &&
+        !(why == stop_reason::breakpoint && static_cast<uint32_t>(pc) == arrived))
         std::printf("%s", stop_message(why).c_str());
     if (why == stop_reason::message) {
         messages_shown();
@@ -67,7 +68,7 @@ command_error run_for(uint64_t count, std::optional<uint32_t> until = std::nullo
     uint64_t left = count;
     const stop_reason why = execute(engine, left);
     if (temporary) clear_breakpoint(*until);
-    report_stop(why, until);
+    report_stop(why, temporary ? until : std::nullopt);
     return {};
 }
 

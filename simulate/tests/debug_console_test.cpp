@@ -1,0 +1,282 @@
+// simulate --debug through the real binary, its commands scripted on
+// standard input: what each one prints, where the run stops, and what the
+// console says about a command it cannot carry out.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "simulate/tests/assembled.h"
+#include "simulate/tests/engine_choice.h"
+#include "testing/run_program.h"
+
+namespace {
+
+// Counts down from 3, calling `count` (which adds one to `total`) and
+// PUTting the counter each time round, then ends at `end`.
+const char program[] = R"(
+start:  ADDI r1, r0, 3
+loop:   CALL count
+        PUT r2, r1
+        ADDI r1, r1, -1
+        BNEI r1, 0, loop
+end:    JAL r0, end
+count:  LOAD r3, total(r0)
+        ADDI r3, r3, 1
+        STORE r3, total(r0)
+        RET
+total:  .word 0
+half:   .float -0.5
+)";
+
+const std::string held =
+    "The program is held before its first instruction; 'help' lists the commands.\n"
+    "=> 0 (start): 0x00010003  ADDI  r1, r0, 3\n";
+
+struct debug_session {
+    program_result result;
+    std::string written;  // write_file
+};
+
+debug_session debug(const std::string& commands) {
+    temp_dir dir;
+    write_assembled(dir, "prog.bin", program);
+    dir.write("in.bin", "");
+    program_result r =
+        run_program(program_path("simulate"), simulate_args({"-d", "prog.bin", "in.bin", "out.bin"}),
+                    commands, dir.path());
+    return {r, dir.read("out.bin")};
+}
+
+// The transcript of `commands`: each line after the prompt, as the console
+// echoes it, and the answers in between.
+struct exchange {
+    std::string command;
+    std::string answer;
+};
+
+std::string transcript(const std::vector<exchange>& exchanges) {
+    std::string text = held;
+    for (const exchange& e : exchanges) text += "(simulate) " + e.command + "\n" + e.answer;
+    return text + "(simulate) \n";  // the end of the input
+}
+
+std::string commands_of(const std::vector<exchange>& exchanges) {
+    std::string text;
+    for (const exchange& e : exchanges) text += e.command + "\n";
+    return text;
+}
+
+void expect_session(const std::vector<exchange>& exchanges) {
+    debug_session s = debug(commands_of(exchanges));
+    EXPECT_EQ(s.result.out, transcript(exchanges));
+    EXPECT_EQ(s.result.err, "");
+    EXPECT_EQ(s.result.status, 0);
+}
+
+TEST(DebugConsole, BreakpointByLabelAndALookAtRegistersAndMemory) {
+    expect_session({
+        {"break count", "Breakpoint 1 at 6 (count)\n"},
+        {"continue",
+         "Message: Breakpoint at 6 (count) detected\n"
+         "=> 6 (count): 0x2003000A  LOAD  r3, total(r0)\n"},
+        {"step 3", "=> 9: 0xFFC00000  JR    r63, 0\n"},
+        {"print r3", "r3 = 0x00000001  signed 1  float 0\n"},
+        {"p r1", "r1 = 0x00000003  signed 3  float 0\n"},
+        {"x total 2",
+         "10 (total): 0x00000001  float 0\n"
+         "11 (half): 0xBF800000  float -0.5\n"},
+        {"x 0x2", "2: 0x10400878  float 1.8935925e-29\n"},
+        {"c",
+         "Message: Breakpoint at 6 (count) detected\n"
+         "=> 6 (count): 0x2003000A  LOAD  r3, total(r0)\n"},
+        {"p R63", "r63 = 0x00000002  signed 2  float 0\n"},
+    });
+}
+
+TEST(DebugConsole, StepNextAndUntil) {
+    expect_session({
+        {"step", "=> 1 (loop): 0xE03F0004  JAL   r63, count\n"},
+        // over the CALL: count runs whole, and the run stops at the word after it
+        {"next", "=> 2: 0x10400878  PUT   r2, r1\n"},
+        {"next", "=> 3: 0x0041FFFF  ADDI  r1, r1, -1\n"},
+        {"until end", "=> 5 (end): 0xE000FFFF  JAL   r0, end\n"},
+        {"p r3", "r3 = 0x00000003  signed 3  float 0\n"},
+    });
+}
+
+TEST(DebugConsole, NextAndUntilStopAtABreakpointOnTheirWay) {
+    expect_session({
+        {"b 8", "Breakpoint 1 at 8\n"},
+        {"s", "=> 1 (loop): 0xE03F0004  JAL   r63, count\n"},
+        {"n",
+         "Message: Breakpoint at 8 detected\n"
+         "=> 8: 0x3003000A  STORE r3, total(r0)\n"},
+        {"u 2", "=> 2: 0x10400878  PUT   r2, r1\n"},
+        // a breakpoint where until goes stays after it
+        {"b 3", "Breakpoint 2 at 3\n"},
+        {"u 3",
+         "Message: Breakpoint at 3 detected\n"
+         "=> 3: 0x0041FFFF  ADDI  r1, r1, -1\n"},
+        {"info breakpoints",
+         "Num  Type        Address\n"
+         "1    breakpoint  8\n"
+         "2    breakpoint  3\n"},
+    });
+}
+
+TEST(DebugConsole, WatchpointStopsAfterTheStoreWithBothValues) {
+    expect_session({
+        {"watch total", "Watchpoint 1 at 10 (total)\n"},
+        {"c",
+         "Message: Watchpoint at 10 (total): 0x00000000 -> 0x00000001\n"
+         "=> 9: 0xFFC00000  JR    r63, 0\n"},
+        {"c",
+         "Message: Watchpoint at 10 (total): 0x00000001 -> 0x00000002\n"
+         "=> 9: 0xFFC00000  JR    r63, 0\n"},
+        {"watch 10", "There is already Watchpoint 1 at 10 (total)\n"},
+        {"i b",
+         "Num  Type        Address\n"
+         "1    watchpoint  10 (total)\n"},
+        {"delete 1", ""},
+        {"info breakpoints", "No breakpoints or watchpoints.\n"},
+    });
+}
+
+TEST(DebugConsole, EmptyLineRepeatsTheLastCommand) {
+    expect_session({
+        {"s 2", "=> 6 (count): 0x2003000A  LOAD  r3, total(r0)\n"},
+        {"", "=> 8: 0x3003000A  STORE r3, total(r0)\n"},
+        {"  ", "=> 2: 0x10400878  PUT   r2, r1\n"},
+    });
+}
+
+TEST(DebugConsole, ListShowsTheCodeAroundPcOrALocation) {
+    const std::string around_count =
+        "         2  10400878  PUT   r2, r1\n"
+        "         3  0041FFFF  ADDI  r1, r1, -1\n"
+        "         4  5040FFFC  BNEI  r1, 0, loop\n"
+        "                      end:\n"
+        "         5  E000FFFF  JAL   r0, end\n"
+        "                      count:\n"
+        "=>       6  2003000A  LOAD  r3, total(r0)\n"
+        "         7  00C30001  ADDI  r3, r3, 1\n"
+        "         8  3003000A  STORE r3, total(r0)\n"
+        "         9  FFC00000  JR    r63, 0\n"
+        "                      total:\n"
+        "        10  00000000  .word 0x00000000\n"
+        "                      half:\n"
+        "        11  BF800000  .float -0.5\n";
+    debug_session s = debug("list count\nu count\nlist\n");
+    EXPECT_EQ(s.result.out, held + "(simulate) list count\n                      start:\n" +
+                                "         0  00010003  ADDI  r1, r0, 3\n" + "                      loop:\n" +
+                                "         1  E03F0004  JAL   r63, count\n" + around_count +
+                                "(simulate) u count\n=> 6 (count): 0x2003000A  LOAD  r3, total(r0)\n" +
+                                "(simulate) list\n                      start:\n" +
+                                "         0  00010003  ADDI  r1, r0, 3\n" + "                      loop:\n" +
+                                "         1  E03F0004  JAL   r63, count\n" + around_count + "(simulate) \n");
+}
+
+TEST(DebugConsole, RegsAndStatsShowTheStateSoFar) {
+    debug_session s = debug("s 3\nregs\nstats\n");
+    const std::string& out = s.result.out;
+    EXPECT_NE(out.find("(simulate) regs\nr0 : 00000000  r16: 00000000  r32: 00000000  r48: 00000000  \n"
+                       "r1 : 00000003  r17: 00000000  r33: 00000000  r49: 00000000  \n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("r15: 00000000  r31: 00000000  r47: 00000000  r63: 00000002  \n(simulate) stats\n"
+                       "ADDI  :                      1  ADD   :"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("TOTAL :                      3  \n"), std::string::npos);
+}
+
+// quit, and the end of the input, leave at once without the statistics:
+// write_file holds every byte PUT by then.
+TEST(DebugConsole, QuitKeepsWriteFileComplete) {
+    for (const char* commands : {"b end\nc\nquit\n", "b end\nc\nq\n", "b end\nc\n"}) {
+        SCOPED_TRACE(commands);
+        debug_session s = debug(commands);
+        EXPECT_EQ(s.written, "\x03\x02\x01");
+        EXPECT_EQ(s.result.status, 0);
+        EXPECT_EQ(s.result.out.find("TOTAL"), std::string::npos);
+    }
+}
+
+TEST(DebugConsole, TheEndOfTheProgramShowsTheStatisticsAndTheConsoleStays) {
+    debug_session s = debug("c\nc\np r1\n");
+    const std::string& out = s.result.out;
+    EXPECT_EQ(out.rfind(held + "(simulate) c\nThe program has ended; its statistics:\nADDI  :", 0), 0u)
+        << out;
+    EXPECT_NE(out.find("TOTAL :                     26  \n"), std::string::npos) << out;
+    EXPECT_NE(out.find("(simulate) c\n(simulate) p r1\nr1 = 0x00000000  signed 0  float 0\n"),
+              std::string::npos);
+    EXPECT_EQ(s.result.err, "the program has ended and cannot run on (quit leaves the console)\n");
+    EXPECT_EQ(s.written, "\x03\x02\x01");
+}
+
+TEST(DebugConsole, TheProgramsOwnMessagesStopTheRun) {
+    temp_dir dir;
+    write_assembled(dir, "prog.bin", R"(
+        GET r1
+        .word 0x10000014
+end:    JAL r0, end
+)");
+    dir.write("in.bin", "");
+    program_result r =
+        run_program(program_path("simulate"), simulate_args({"-d", "prog.bin", "in.bin", "out.bin"}),
+                    "c\nc\n", dir.path());
+    EXPECT_EQ(r.out,
+              "The program is held before its first instruction; 'help' lists the commands.\n"
+              "=> 0: 0x10000470  GET   r1\n"
+              "(simulate) c\n"
+              "Message: USB exception detected\n"
+              "=> 1: 0x10000014  .word 0x10000014  ; undefined function code 5\n"
+              "(simulate) c\n"
+              "Message: Undefined function detected\n"
+              "=> 2 (end): 0xE000FFFF  JAL   r0, end\n"
+              "(simulate) \n");
+}
+
+// A command that cannot be carried out says why, naming the value at fault,
+// on standard error, and the console goes on with the next one.
+TEST(DebugConsole, BadCommandsAndValuesAreNamed) {
+    const struct {
+        const char* command;
+        const char* error;
+    } cases[] = {
+        {"jump 3", "unknown command 'jump'; 'help' lists the commands"},
+        {"step 0", "'0' is not a count (a whole number from 1)"},
+        {"step -2", "'-2' is not a count (a whole number from 1)"},
+        {"s 2x", "'2x' is not a count (a whole number from 1)"},
+        {"s 1 2", "'2' is one argument too many; usage: step [N]"},
+        {"break", "usage: break LOC"},
+        {"break nowhere", "no label 'nowhere' in the symbol map"},
+        {"until 0x100000", "'0x100000' lies outside the memory (0 to 1048575)"},
+        {"watch 12ab", "'12ab' is neither an address nor a label"},
+        {"x total 0", "'0' is not a count (a whole number from 1)"},
+        {"x 1048575 2", "2 words from 1048575 pass the end of the memory (1048575)"},
+        {"print r64", "'r64' is not a register (r0 to r63)"},
+        {"p total", "'total' is not a register (r0 to r63)"},
+        {"delete 9", "no breakpoint or watchpoint numbered '9'"},
+        {"info registers", "info 'registers': only 'info breakpoints' is known"},
+        {"list START", "no label 'START' in the symbol map"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        debug_session s = debug(std::string(c.command) + "\nx total\n");
+        EXPECT_EQ(s.result.err, std::string(c.error) + "\n");
+        EXPECT_EQ(s.result.out, held + "(simulate) " + c.command + "\n(simulate) x total\n" +
+                                    "10 (total): 0x00000000  float 0\n(simulate) \n");
+        EXPECT_EQ(s.result.status, 0);
+    }
+}
+
+TEST(DebugConsole, HelpListsEveryCommand) {
+    debug_session s = debug("help\n");
+    for (const char* usage : {"step [N] (s)", "next (n)", "continue (c)", "until LOC (u)", "break LOC (b)",
+                              "watch LOC", "delete [N] (d)", "info breakpoints (i)", "regs", "print rN (p)",
+                              "x LOC [N]", "list [LOC] (l)", "stats", "quit (q)", "help (h)"})
+        EXPECT_NE(s.result.out.find("\n  " + std::string(usage) + " "), std::string::npos) << usage;
+}
+
+}  // namespace
