@@ -6,6 +6,7 @@
 #include "simulate/console.h"
 #include "simulate/machine.h"
 #include "simulate/stop_requests.h"
+#include "simulate/trace.h"
 
 const char* engine_name(engine_kind engine) { return engine == engine_kind::fast ? "fast" : "reference"; }
 
@@ -21,7 +22,9 @@ stop_reason execute(engine_kind engine, uint64_t& limit) {
     uint64_t unlimited = no_limit;
     uint64_t& left = limit == no_limit ? unlimited : limit;
     engine_running = 1;
-    stop_reason why = engine == engine_kind::fast ? run_blocks(left) : run_reference(left);
+    stop_reason why = tracing()                     ? run_traced(left)
+                      : engine == engine_kind::fast ? run_blocks(left)
+                                                    : run_reference(left);
     engine_running = 0;
     return why;
 }
