@@ -2,8 +2,10 @@
 // at every stop. Each command is one row of `commands`, its handler beside it.
 #include "simulate/debug_console.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +21,7 @@
 #include "simulate/statistics.h"
 #include "simulate/stop_message.h"
 #include "simulate/stop_requests.h"
+#include "simulate/trace.h"
 #include "simulate/write_file.h"
 
 namespace {
@@ -98,7 +101,7 @@ command_error next(const arguments&) {
     return run_for(no_limit, (static_cast<uint32_t>(pc) + 1) & address_mask);
 }
 
-command_error continue_running(const arguments&) { return run_for(no_limit); }
+command_error resume(const arguments&) { return run_for(no_limit); }
 
 command_error until(const arguments& args) {
     location place = parse_location(args[0]);
@@ -203,6 +206,36 @@ command_error statistics(const arguments&) {
     return {};
 }
 
+// The file that `trace on` writes, and its name for messages.
+FILE* trace_file;
+std::string trace_name;
+
+// Ends the trace that is on, if one is, with every line written out.
+command_error end_trace() {
+    if (!trace_file) return {};
+    bool written = stop_trace();
+    written = std::fclose(trace_file) == 0 && written;
+    trace_file = nullptr;
+    if (!written) return "cannot write the trace to " + quoted(trace_name) + ": it is incomplete";
+    print("Trace to " + trace_name + " ended");
+    return {};
+}
+
+command_error trace(const arguments& args) {
+    if (args[0] == "off" && args.size() == 1) {
+        if (!trace_file) return "no trace is on";
+        return end_trace();
+    }
+    if (args[0] != "on" || args.size() != 2) return "usage: trace on FILE|off";
+    if (command_error error = end_trace(); !error.empty()) return error;
+    trace_file = std::fopen(std::string(args[1]).c_str(), "w");
+    if (!trace_file) return "cannot open " + quoted(args[1]) + ": " + std::strerror(errno);
+    trace_name = args[1];
+    start_trace(trace_file);
+    print("Tracing every instruction to " + trace_name);
+    return {};
+}
+
 command_error quit(const arguments&) {
     quit_requested = true;
     return {};
@@ -221,21 +254,22 @@ struct debug_command {
 
 // clang-format off
 const debug_command commands[] = {
-    {"step",     "s", "step [N]",         0, 1, step,             "run N instructions (1)"},
-    {"next",     "n", "next",             0, 0, next,             "run one instruction; over a CALL or JAL, up to the word after it"},
-    {"continue", "c", "continue",         0, 0, continue_running, "run to the next stop"},
-    {"until",    "u", "until LOC",        1, 1, until,            "run until pc reaches LOC"},
-    {"break",    "b", "break LOC",        1, 1, add_breakpoint,   "stop before the instruction at LOC runs"},
-    {"watch",    "",  "watch LOC",        1, 1, add_watchpoint,   "stop after a STORE writes the word at LOC"},
-    {"delete",   "d", "delete [N]",       0, 1, delete_points,    "delete breakpoint or watchpoint N (all of them)"},
-    {"info",     "i", "info breakpoints", 1, 1, info,             "list the breakpoints and watchpoints"},
-    {"regs",     "",  "regs",             0, 0, registers,        "all 64 registers in hex"},
-    {"print",    "p", "print rN",         1, 1, print_register,   "register N in hex, signed decimal and as a float word"},
-    {"x",        "",  "x LOC [N]",        1, 2, examine,          "N memory words (1) from LOC, in hex and as float words"},
-    {"list",     "l", "list [LOC]",       0, 1, list,             "the code around LOC (pc)"},
-    {"stats",    "",  "stats",            0, 0, statistics,       "the statistics table so far"},
-    {"quit",     "q", "quit",             0, 0, quit,             "end the run; write_file keeps every byte PUT"},
-    {"help",     "h", "help",             0, 0, help,             "this list"},
+    {"step",     "s", "step [N]",         0, 1, step,           "run N instructions (1)"},
+    {"next",     "n", "next",             0, 0, next,           "step; a CALL or JAL runs to the word after"},
+    {"continue", "c", "continue",         0, 0, resume,         "run to the next stop"},
+    {"until",    "u", "until LOC",        1, 1, until,          "run until pc reaches LOC"},
+    {"break",    "b", "break LOC",        1, 1, add_breakpoint, "stop before the instruction at LOC"},
+    {"watch",    "",  "watch LOC",        1, 1, add_watchpoint, "stop after a STORE writes the word LOC"},
+    {"delete",   "d", "delete [N]",       0, 1, delete_points,  "delete breakpoint or watchpoint N (all)"},
+    {"info",     "i", "info breakpoints", 1, 1, info,           "list the breakpoints and watchpoints"},
+    {"regs",     "",  "regs",             0, 0, registers,      "all 64 registers in hex"},
+    {"print",    "p", "print rN",         1, 1, print_register, "register N: hex, signed, float word"},
+    {"x",        "",  "x LOC [N]",        1, 2, examine,        "N words (1) from LOC: hex, float word"},
+    {"list",     "l", "list [LOC]",       0, 1, list,           "the code around LOC (pc)"},
+    {"trace",    "",  "trace on FILE|off", 1, 2, trace,          "each instruction to FILE (off: no more)"},
+    {"stats",    "",  "stats",            0, 0, statistics,     "the statistics table so far"},
+    {"quit",     "q", "quit",             0, 0, quit,           "end the run, write_file complete"},
+    {"help",     "h", "help",             0, 0, help,           "this list"},
 };
 // clang-format on
 
@@ -243,7 +277,7 @@ command_error help(const arguments&) {
     for (const debug_command& command : commands) {
         std::string names = command.usage;
         if (*command.short_name) names += std::string(" (") + command.short_name + ")";
-        std::printf("  %-22s %s\n", names.c_str(), command.help);
+        std::printf("  %-24s %s\n", names.c_str(), command.help);
     }
     print("LOC is a word address (12, 0x1F) or a label of the image's symbol map.");
     print("An empty line repeats the last command.");
@@ -287,9 +321,13 @@ run_end debug_run(engine_kind run_engine) {
     print_position();
     std::string last_line;
     while (!quit_requested) {
-        // Whoever looks at write_file while the console waits finds every
-        // byte PUT so far.
+        // Whoever looks at write_file or the trace while the console waits
+        // finds every byte PUT and every line traced so far.
         flush_write_file();
+        if (!flush_trace()) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "cannot write the trace to '%s'\n", trace_name.c_str());
+        }
         if (std::fflush(stdout) != 0) return run_end::output_failed;
         std::optional<std::string> line = read_command("(simulate) ");
         if (!line) break;
@@ -303,5 +341,6 @@ run_end debug_run(engine_kind run_engine) {
             std::fprintf(stderr, "%s\n", error.c_str());
         }
     }
+    if (command_error error = end_trace(); !error.empty()) std::fprintf(stderr, "%s\n", error.c_str());
     return run_end::aborted;
 }

@@ -260,6 +260,10 @@ TEST(DebugConsole, BadCommandsAndValuesAreNamed) {
         {"delete 9", "no breakpoint or watchpoint numbered '9'"},
         {"info registers", "info 'registers': only 'info breakpoints' is known"},
         {"list START", "no label 'START' in the symbol map"},
+        {"trace off", "no trace is on"},
+        {"trace on", "usage: trace on FILE|off"},
+        {"trace of", "usage: trace on FILE|off"},
+        {"trace on no/such/file", "cannot open 'no/such/file': No such file or directory"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
@@ -271,11 +275,35 @@ TEST(DebugConsole, BadCommandsAndValuesAreNamed) {
     }
 }
 
+// The trace between `trace on` and `trace off` (or quit) holds the
+// instructions executed meanwhile, and the file is complete at once.
+TEST(DebugConsole, TraceOnAndOff) {
+    const std::string instructions_2_to_4 =
+        "2\t1\t0xE03F0004\tJAL   r63, count\tr63=0x00000002 jump=6\n"
+        "3\t6\t0x2003000A\tLOAD  r3, total(r0)\tr3=0x00000000\n"
+        "4\t7\t0x00C30001\tADDI  r3, r3, 1\tr3=0x00000001\n";
+    for (const char* end : {"trace off\ns\n", "quit\n", ""}) {
+        SCOPED_TRACE(end);
+        temp_dir dir;
+        write_assembled(dir, "prog.bin", program);
+        dir.write("in.bin", "");
+        program_result r =
+            run_program(program_path("simulate"), simulate_args({"-d", "prog.bin", "in.bin", "out.bin"}),
+                        "s\ntrace on trace.txt\ns 3\n" + std::string(end), dir.path());
+        EXPECT_EQ(dir.read("trace.txt"), instructions_2_to_4);
+        EXPECT_NE(r.out.find("(simulate) trace on trace.txt\nTracing every instruction to trace.txt\n"),
+                  std::string::npos)
+            << r.out;
+        EXPECT_EQ(r.err, "");
+    }
+}
+
 TEST(DebugConsole, HelpListsEveryCommand) {
     debug_session s = debug("help\n");
-    for (const char* usage : {"step [N] (s)", "next (n)", "continue (c)", "until LOC (u)", "break LOC (b)",
-                              "watch LOC", "delete [N] (d)", "info breakpoints (i)", "regs", "print rN (p)",
-                              "x LOC [N]", "list [LOC] (l)", "stats", "quit (q)", "help (h)"})
+    for (const char* usage :
+         {"step [N] (s)", "next (n)", "continue (c)", "until LOC (u)", "break LOC (b)", "watch LOC",
+          "delete [N] (d)", "info breakpoints (i)", "regs", "print rN (p)", "x LOC [N]", "list [LOC] (l)",
+          "trace on FILE|off", "stats", "quit (q)", "help (h)"})
         EXPECT_NE(s.result.out.find("\n  " + std::string(usage) + " "), std::string::npos) << usage;
 }
 
