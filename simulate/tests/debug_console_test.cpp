@@ -3,6 +3,8 @@
 // console says about a command it cannot carry out.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "simulate/tests/assembled.h"
@@ -296,6 +298,45 @@ TEST(DebugConsole, TraceOnAndOff) {
             << r.out;
         EXPECT_EQ(r.err, "");
     }
+}
+
+// The session of the manual, run on the histogram example as it is built:
+// its commands give its output, and its trace is the one shown after it.
+TEST(DebugConsole, TheManualsWalkThroughIsWhatTheConsoleDoes) {
+    std::ifstream manual(EXAMPLE_SOURCE_DIR "/../simulate/README.md");
+    std::stringstream text;
+    text << manual.rdbuf();
+    const std::string readme = text.str();
+    const size_t section = readme.find("## The debug console");
+    ASSERT_NE(section, std::string::npos);
+    auto console_block = [&](size_t from) {
+        const std::string fence = "```console\n";
+        size_t start = readme.find(fence, from) + fence.size();
+        size_t end = readme.find("```\n", start);
+        return std::pair{readme.substr(start, end - start), end};
+    };
+    auto [session, session_end] = console_block(section);
+    auto [trace, trace_end] = console_block(session_end);
+    const std::string shell_line = "$ simulate -d histogram.bin histogram.txt out.txt\n";
+    ASSERT_EQ(session.rfind(shell_line, 0), 0u) << session;
+    const std::string expected = session.substr(shell_line.size());
+    std::string commands;
+    for (size_t at = 0; (at = expected.find("(simulate) ", at)) != std::string::npos;) {
+        at += std::string("(simulate) ").size();
+        size_t end = expected.find('\n', at);
+        commands += expected.substr(at, end - at + 1);
+    }
+
+    temp_dir dir;
+    std::filesystem::copy(EXAMPLE_IMAGE_DIR "/histogram.bin", dir / "histogram.bin");
+    std::filesystem::copy(EXAMPLE_IMAGE_DIR "/histogram.bin.map", dir / "histogram.bin.map");
+    std::filesystem::copy(EXAMPLE_SOURCE_DIR "/histogram.txt", dir / "histogram.txt");
+    program_result r =
+        run_program(program_path("simulate"),
+                    simulate_args({"-d", "histogram.bin", "histogram.txt", "out.txt"}), commands, dir.path());
+    EXPECT_EQ(r.out, expected);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ("$ cat trace.txt\n" + dir.read("trace.txt"), trace);
 }
 
 TEST(DebugConsole, HelpListsEveryCommand) {
