@@ -34,11 +34,15 @@ bool list_code_at_stops = false;
 
 namespace {
 
+const char separator_line[] = "----------------------------------------------------------------\n";
+
+volatile std::sig_atomic_t waiting_for_answer;
+
 // What the console printed must reach standard output before the program
 // waits (for the step command, for the answer); if it cannot, the run ends.
 bool flush_console() { return std::fflush(stdout) == 0; }
 
-void print_separator() { std::puts("----------------------------------------------------------------"); }
+void print_separator() { std::fputs(separator_line, stdout); }
 
 // The image's last 256 bytes are a shell command; "-d -b <pc>" is appended in
 // the memory right after the image, so it continues the command text. Without
@@ -77,6 +81,13 @@ void print_registers() {
     }
 }
 
+bool interrupt_waiting_console() {
+    if (!waiting_for_answer) return false;
+    // Everything printed before the wait has been flushed.
+    [[maybe_unused]] ssize_t ignored = write(STDOUT_FILENO, separator_line, sizeof separator_line - 1);
+    return true;
+}
+
 console_answer step_console() {
     // Whoever looks at write_file during the stop (the step command, the
     // user before answering) finds every byte PUT so far; a failure to write
@@ -96,7 +107,9 @@ console_answer step_console() {
     std::puts("press 'c' to continue step-mode, 'b' to break, 'a' to abort.");
     // The prompt reaches a pipe (tee, a script) before we wait for the answer.
     if (!flush_console()) return console_answer::output_failed;
+    waiting_for_answer = 1;
     char answer = read_answer();
+    waiting_for_answer = 0;
     print_separator();
     switch (answer) {
         case 'a': return console_answer::abort;

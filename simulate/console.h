@@ -1,6 +1,7 @@
 // The step-mode console: shown after every instruction while status is set.
 #pragma once
 
+#include <csignal>
 #include <cstdio>
 
 // go_on: 'b', 'c' or another answer; abort: 'a' (or the end of the input);
@@ -23,6 +24,11 @@ extern bool list_code_at_stops;
 
 // The 64 registers in hex, four columns of 16 lines.
 void print_registers();
+
+// For a SIGINT handler (async-signal-safe): while the console waits for an
+// answer, writes the separator line that follows one and returns true, for
+// an interrupt there aborts the run like 'a'; otherwise false.
+bool interrupt_waiting_console();
 
 // One stop: position, message, step command, register dump, prompt, answer.
 // 'b' and 'c' change status; 'a' asks to end the run.

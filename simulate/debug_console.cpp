@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -31,7 +32,9 @@ using arguments = std::vector<std::string_view>;
 using command_error = std::string;
 
 engine_kind engine;
+uint64_t instruction_limit;  // the most instructions one command runs
 bool program_ended;
+volatile std::sig_atomic_t waiting_for_command;
 bool quit_requested;
 
 void print(const std::string& line) { std::printf("%s\n", line.c_str()); }
@@ -46,13 +49,15 @@ void report_end() {
 
 std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
-// The word at pc is about to run; `arrived` is the place that a run to it
-// stopped at by a breakpoint of its own, which needs no message.
-void report_stop(stop_reason why, std::optional<uint32_t> arrived) {
+// The word at pc is about to run. No message is due where the run stopped as
+// asked: at `arrived`, the place that a run to it stopped at by a breakpoint
+// of its own, or after the instructions a step asked for, unless they were
+// `limited` by the instruction limit.
+void report_stop(stop_reason why, std::optional<uint32_t> arrived, bool limited) {
     if (why == stop_reason::ended) return report_end();
-    if (why != stop_reason::limit &&
-        !(why == stop_reason::breakpoint && static_cast<uint32_t>(pc) == arrived))
-        std::printf("%s", stop_message(why).c_str());
+    const bool as_asked = (why == stop_reason::limit && !limited) ||
+                          (why == stop_reason::breakpoint && static_cast<uint32_t>(pc) == arrived);
+    if (!as_asked) std::printf("%s", stop_message(why).c_str());
     if (why == stop_reason::message) {
         messages_shown();
         status = nullptr;  // the console holds the run; the engines run freely between its stops
@@ -68,10 +73,12 @@ command_error run_for(uint64_t count, std::optional<uint32_t> until = std::nullo
     // A breakpoint of the user's own stays when the run to it ends.
     const bool temporary = until && !breakpoint_at(*until);
     if (temporary) set_breakpoint(*until);
-    uint64_t left = count;
+    // The limit's stop is a message where it cuts a command short.
+    const bool limited = count > instruction_limit;
+    uint64_t left = limited ? instruction_limit : count;
     const stop_reason why = execute(engine, left);
     if (temporary) clear_breakpoint(*until);
-    report_stop(why, temporary ? until : std::nullopt);
+    report_stop(why, temporary ? until : std::nullopt, limited);
     return {};
 }
 
@@ -210,20 +217,22 @@ command_error statistics(const arguments&) {
 FILE* trace_file;
 std::string trace_name;
 
-// Ends the trace that is on, if one is, with every line written out.
+// Ends the trace that is on, if one is, with every line written out: the
+// console's own, or that of --trace, whose file main keeps.
 command_error end_trace() {
-    if (!trace_file) return {};
+    if (!tracing()) return {};
     bool written = stop_trace();
-    written = std::fclose(trace_file) == 0 && written;
+    const std::string name = trace_file ? trace_name : "the trace file";
+    if (trace_file) written = std::fclose(trace_file) == 0 && written;
     trace_file = nullptr;
-    if (!written) return "cannot write the trace to " + quoted(trace_name) + ": it is incomplete";
-    print("Trace to " + trace_name + " ended");
+    if (!written) return "cannot write " + name + ": the trace is incomplete";
+    print("Trace to " + name + " ended");
     return {};
 }
 
 command_error trace(const arguments& args) {
     if (args[0] == "off" && args.size() == 1) {
-        if (!trace_file) return "no trace is on";
+        if (!tracing()) return "no trace is on";
         return end_trace();
     }
     if (args[0] != "on" || args.size() != 2) return "usage: trace on FILE|off";
@@ -315,8 +324,11 @@ command_error perform(std::string_view line) {
 
 }  // namespace
 
-run_end debug_run(engine_kind run_engine) {
+bool interrupt_waiting_debug_console() { return waiting_for_command; }
+
+run_end debug_run(engine_kind run_engine, uint64_t max_instructions) {
     engine = run_engine;
+    instruction_limit = max_instructions;
     print("The program is held before its first instruction; 'help' lists the commands.");
     print_position();
     std::string last_line;
@@ -326,10 +338,12 @@ run_end debug_run(engine_kind run_engine) {
         flush_write_file();
         if (!flush_trace()) {
             std::fflush(stdout);
-            std::fprintf(stderr, "cannot write the trace to '%s'\n", trace_name.c_str());
+            std::fprintf(stderr, "cannot write the trace: %s\n", std::strerror(errno));
         }
         if (std::fflush(stdout) != 0) return run_end::output_failed;
+        waiting_for_command = 1;
         std::optional<std::string> line = read_command("(simulate) ");
+        waiting_for_command = 0;
         if (!line) break;
         if (line->find_first_not_of(" \t") == std::string::npos)
             line = last_line;

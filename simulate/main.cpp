@@ -4,18 +4,23 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "simulate/console.h"
 #include "simulate/debug_console.h"
+#include "simulate/debug_points.h"
 #include "simulate/host_float.h"
 #include "simulate/image_symbols.h"
 #include "simulate/machine.h"
 #include "simulate/options.h"
 #include "simulate/run.h"
 #include "simulate/statistics.h"
+#include "simulate/statistics_json.h"
+#include "simulate/stop_requests.h"
+#include "simulate/trace.h"
 #include "simulate/transcendental/cordic.h"
 #include "simulate/write_file.h"
 
@@ -50,10 +55,65 @@ int open_write_file(const simulate_options& files) {
     return fd;
 }
 
-// Ends the process: write_file and standard output are flushed, and a failure
-// to write them is reported and turns the status into 1.
+// Ctrl-C stops a run in the console, and aborts it there (write_file
+// complete) while the console waits for an answer; elsewhere (in the step
+// command, at the very start or end) it ends the process as SIGTERM does.
+interrupt_meaning on_interrupt() {
+    if (interrupt_running_engine()) return interrupt_meaning::stop;
+    if (interrupt_waiting_console() || interrupt_waiting_debug_console()) return interrupt_meaning::abort;
+    return interrupt_meaning::end;
+}
+
+uint32_t location_of(const char* option, const char* text) {
+    const location found = parse_location(text);
+    if (!found.error.empty()) {
+        std::fprintf(stderr, "simulate: %s: %s\n", option, found.error.c_str());
+        std::exit(1);
+    }
+    return found.address;
+}
+
+// The stop requests and the trace that the options ask for, on the loaded image.
+void set_up_debugging(const simulate_options& options) {
+    if (!options.uses_locations()) return;  // a stale map says nothing on a plain run
+    load_image_symbols(options.execute_file);
+    // The debug console numbers them, for its `info breakpoints` and `delete`.
+    for (const char* text : options.breakpoints) {
+        const uint32_t address = location_of("--break", text);
+        if (options.debug)
+            add_point(point_kind::breakpoint, address);
+        else
+            set_breakpoint(address);
+    }
+    for (const char* text : options.watches) {
+        const uint32_t address = location_of("--watch", text);
+        if (options.debug)
+            add_point(point_kind::watchpoint, address);
+        else
+            watch_word(address);
+    }
+    if (!options.trace_file) return;
+    std::optional<uint32_t> from;
+    if (options.trace_from) from = location_of("--trace-from", options.trace_from);
+    FILE* out = stderr;
+    if (std::strcmp(options.trace_file, "-") != 0 && !(out = std::fopen(options.trace_file, "w"))) {
+        std::fprintf(stderr, "simulate: cannot open trace %s: %s\n", options.trace_file,
+                     std::strerror(errno));
+        std::exit(1);
+    }
+    start_trace(out, from);
+}
+
+const char* trace_name = nullptr;
+
+// Ends the process: write_file, the trace and standard output are flushed,
+// and a failure to write them is reported and turns the status into 1.
 [[noreturn]] void finish_simulation(int exit_status) {
     flush_write_file();
+    if (tracing() && !stop_trace()) {
+        std::fprintf(stderr, "simulate: cannot write trace %s: %s\n", trace_name, std::strerror(errno));
+        exit_status = 1;
+    }
     if (int error = write_file_error()) {
         std::fprintf(stderr, "simulate: cannot write %s: %s\n", write_file_name, std::strerror(error));
         exit_status = 1;
@@ -71,14 +131,26 @@ int main(int argc, char** argv) {
     set_host_float_mode();
     cordic_init();
     const simulate_options options = parse_command_line(argc, argv);
-    handle_signals();
+    handle_signals(on_interrupt);
     if (!(fpx = std::fopen(options.execute_file, "rb"))) usage();
     if (!(fpr = std::fopen(options.read_file, "rb"))) usage();
-    attach_write_file(open_write_file(options), options.write_file);
     load_image(fpx);
-    if (options.listing || options.debug) load_image_symbols(options.execute_file);
+    set_up_debugging(options);
+    trace_name = options.trace_file && std::strcmp(options.trace_file, "-") == 0 ? "on standard error"
+                                                                                 : options.trace_file;
+    attach_write_file(open_write_file(options), options.write_file);
+    if (!options.step_command) run_shell_command = [](const char*) { return 0; };
     list_code_at_stops = options.listing;
-    const run_end end = options.debug ? debug_run(options.engine) : run(options.engine);
-    if (end == run_end::ended) print_statistics();
-    finish_simulation(end == run_end::output_failed ? 1 : 0);
+    enable_interrupt_requests();
+    const auto start = std::chrono::steady_clock::now();
+    const run_end end = options.debug ? debug_run(options.engine, options.max_instructions)
+                                      : run_in_console(options.engine, options.max_instructions);
+    const std::chrono::duration<double> run_time = std::chrono::steady_clock::now() - start;
+    int exit_status = end == run_end::output_failed ? 1 : 0;
+    if (end == run_end::ended) {
+        print_statistics();
+        if (options.stats_json && !write_statistics_json(options.stats_json, run_time.count()))
+            exit_status = 1;
+    }
+    finish_simulation(exit_status);
 }

@@ -2,20 +2,36 @@
 // then execute_file, read_file and write_file.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "simulate/engine.h"
 
 struct simulate_options {
     engine_kind engine = engine_kind::fast;
     bool listing = false;  // stops list the code instead of running the step command
     bool debug = false;    // the command console instead of the step-mode prompt
+    // Locations as written (numbers or labels): they are read once the
+    // image and its map are loaded.
+    std::vector<const char*> breakpoints;
+    std::vector<const char*> watches;
+    uint64_t max_instructions = no_limit;  // the instructions between two limit stops
+    const char* trace_file = nullptr;      // "-": standard error
+    const char* trace_from = nullptr;
+    bool step_command = true;  // whether a stop runs the image's step command
+    const char* stats_json = nullptr;
     const char* execute_file = nullptr;
     const char* read_file = nullptr;
     const char* write_file = nullptr;
+
+    bool uses_locations() const {
+        return !breakpoints.empty() || !watches.empty() || trace_file || listing || debug;
+    }
 };
 
 // The options and files of argv. A wrong command line (an unknown option or
 // value, not exactly three files) prints the usage line and exits 1;
-// --help prints the help and exits 0.
+// --help prints the help and --version the version, and exit 0.
 simulate_options parse_command_line(int argc, char** argv);
 
 // The usage line on standard output, and exit status 1.

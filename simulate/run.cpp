@@ -2,9 +2,11 @@
 #include "simulate/run.h"
 
 #include <cstring>
+#include <string>
 
 #include "simulate/console.h"
 #include "simulate/machine.h"
+#include "simulate/stop_message.h"
 #include "simulate/stop_requests.h"
 #include "simulate/trace.h"
 
@@ -53,4 +55,32 @@ run_end run(engine_kind engine, uint64_t& limit) {
 run_end run(engine_kind engine) {
     uint64_t unlimited = no_limit;
     return run(engine, unlimited);
+}
+
+run_end run_in_console(engine_kind engine, uint64_t max_instructions) {
+    static std::string stop_text;  // what status shows at a stop of a request
+    uint64_t left = max_instructions;
+    bool leaving_breakpoint = false;  // pc is at the breakpoint just shown
+    for (;;) {
+        // The engines pass over a breakpoint where they start, so that a run
+        // can leave one; one reached by a message stop is shown here.
+        const bool breakpoint_here =
+            !status && !leaving_breakpoint && breakpoint_at(static_cast<uint32_t>(pc));
+        const stop_reason why = breakpoint_here ? stop_reason::breakpoint : execute(engine, left);
+        leaving_breakpoint = why == stop_reason::breakpoint;
+        if (why == stop_reason::ended) return run_end::ended;
+        if (why != stop_reason::message) {
+            stop_text = stop_message(why);
+            status = stop_text.c_str();
+        }
+        flush_trace();
+        switch (step_console()) {
+            case console_answer::abort: return run_end::aborted;
+            case console_answer::output_failed: return run_end::output_failed;
+            case console_answer::go_on: break;
+        }
+        if (why == stop_reason::limit) left = max_instructions;
+        // The instruction shown may have been the last one.
+        if (why == stop_reason::message && dpc == 0) return run_end::ended;
+    }
 }

@@ -23,3 +23,10 @@ enum class run_end {
 // instructions (which it counts down) until a stop request.
 run_end run(engine_kind engine, uint64_t& limit);
 run_end run(engine_kind engine);
+
+// The run as simulate makes it: the console shows every stop, those of the
+// stop requests and of the limit too, with its message (stop_message.h),
+// until the run ends or the console aborts it. With `max_instructions` the
+// run stops after so many instructions, and again after as many more
+// whenever the console lets it go on.
+run_end run_in_console(engine_kind engine, uint64_t max_instructions = no_limit);

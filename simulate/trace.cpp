@@ -1,6 +1,9 @@
 // The instruction trace and the traced run.
 #include "simulate/trace.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cinttypes>
 
 #include "disasm/disassembler.h"
@@ -13,7 +16,12 @@
 
 namespace {
 
+// The lines are held here and written with write(2), which a SIGINT that
+// stops the run may interrupt: such a write is tried again.
 FILE* trace_out;
+std::string held;
+int trace_error;  // errno of the first failed write, or 0
+constexpr size_t held_lines_bytes = 1 << 16;
 std::optional<uint32_t> trace_start;  // pc not yet reached: nothing traced so far
 address_names labels;
 
@@ -79,7 +87,10 @@ int64_t executed_so_far() {
 }  // namespace
 
 void start_trace(FILE* out, std::optional<uint32_t> from) {
+    std::fflush(out);  // what the stream held comes first
     trace_out = out;
+    held.clear();
+    trace_error = 0;
     trace_start = from;
     const symbol_map* map = image_symbols();
     labels = map ? map->labels_by_address() : address_names{};
@@ -93,7 +104,20 @@ bool stop_trace() {
 
 bool tracing() { return trace_out != nullptr; }
 
-bool flush_trace() { return !trace_out || (std::fflush(trace_out) == 0 && !std::ferror(trace_out)); }
+bool flush_trace() {
+    if (!trace_out) return true;
+    size_t written = 0;
+    while (written < held.size() && !trace_error) {
+        const ssize_t n = ::write(fileno(trace_out), held.data() + written, held.size() - written);
+        if (n > 0)
+            written += static_cast<size_t>(n);
+        else if (n == 0 || errno != EINTR)
+            trace_error = n == 0 ? EIO : errno;
+    }
+    held.clear();
+    if (trace_error) errno = trace_error;
+    return trace_error == 0;
+}
 
 std::string trace_line(uint64_t count, uint32_t address, uint32_t word) {
     return std::to_string(count) + '\t' + std::to_string(address) + '\t' + hex(word, 8) + '\t' +
@@ -111,9 +135,9 @@ stop_reason run_traced(uint64_t& limit) {
         ++count;
         if (trace_start == address) trace_start.reset();
         if (!trace_start) {
-            const std::string line = trace_line(count, address, word);
-            std::fwrite(line.data(), 1, line.size(), trace_out);
-            std::fputc('\n', trace_out);
+            held += trace_line(count, address, word);
+            held += '\n';
+            if (held.size() >= held_lines_bytes) flush_trace();
         }
         if (status) return stop_reason::message;
         if (dpc == 0) return stop_reason::ended;

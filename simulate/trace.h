@@ -28,10 +28,10 @@
 #include "simulate/engine.h"
 
 // Traces every instruction executed from now on to `out`, which the caller
-// keeps open; with `from`, only from the first time pc reaches that address.
+// keeps open and does not write meanwhile; with `from`, only from the first time pc reaches that address.
 void start_trace(FILE* out, std::optional<uint32_t> from = std::nullopt);
-// Ends the trace, with everything traced written to the stream; false when
-// writing it failed.
+// Ends the trace, with everything traced written to the stream; false, with
+// errno telling why, when writing it failed.
 bool stop_trace();
 bool tracing();
 // Writes out what the trace holds (at a stop, so that whoever looks finds it

@@ -121,10 +121,31 @@ private:
     _exit(128 + signal);
 }
 
-bool (*interrupt_hook)();
+// Ends the process as the console's 'a' does: write_file written out, no
+// line unless that failed.
+[[noreturn]] void abort_on_interrupt() {
+    ending = true;
+    sigset_t others = termination_signals_but(SIGINT);
+    sigprocmask(SIG_BLOCK, &others, nullptr);
+    if (descriptor >= 0 && !(write_held() && first_error == 0)) {
+        message_line line;
+        line.add("simulate: ");
+        line.add(write_file_name);
+        line.add(" lacks bytes PUT: a write to it failed");
+        line.write_to(STDERR_FILENO);
+        _exit(1);
+    }
+    _exit(0);
+}
+
+interrupt_meaning (*interrupt_hook)();
 
 void on_termination_signal(int signal) {
-    if (signal == SIGINT && interrupt_hook && interrupt_hook()) return;
+    const interrupt_meaning meaning =
+        signal == SIGINT && interrupt_hook ? interrupt_hook() : interrupt_meaning::end;
+    if (meaning == interrupt_meaning::stop) return;
+    // Waiting for an answer the main code writes nothing (it flushed first).
+    if (meaning == interrupt_meaning::abort) abort_on_interrupt();
     // From here on, as with SA_RESETHAND, the same signal again ends the
     // process at once.
     struct sigaction default_action {};
@@ -186,8 +207,8 @@ bool flush_write_file() {
 
 int write_file_error() { return first_error; }
 
-void handle_signals(bool (*interrupt)()) {
-    interrupt_hook = interrupt;
+void handle_signals(interrupt_meaning (*on_interrupt)()) {
+    interrupt_hook = on_interrupt;
     for (int signal : termination_signals) {
         // Each signal holds off the other two while its handler writes; the
         // same one again, reset to the default by the handler, ends the

@@ -29,7 +29,9 @@ int write_file_error();
 // (128 + its number); a second one of the same kind ends it at once. SIGPIPE
 // turns into EPIPE for this process only: programs it starts get the default
 // back at exec. A signal that the process inherited as ignored stays ignored.
-// A SIGINT is first offered to `interrupt` (async-signal-safe): when it
-// returns true, the signal has become a stop of the run and the process
-// goes on.
-void handle_signals(bool (*interrupt)() = nullptr);
+// A SIGINT is first offered to `on_interrupt` (async-signal-safe), which
+// says what it means now: the end of the process as above, a stop of the run
+// that the handler has requested, or an abort like the console's 'a' (the
+// process ends with write_file written out and status 0).
+enum class interrupt_meaning { end, stop, abort };
+void handle_signals(interrupt_meaning (*on_interrupt)() = nullptr);

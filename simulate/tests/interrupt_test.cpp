@@ -58,11 +58,14 @@ TEST(Waiting, PromptAndWriteFileReachTheirReadersBeforeTheAnswer) {
 
 // At the prompt, running freely after it, and waiting for the step command
 // (which waits for a line of standard input, so it runs until the end).
+// SIGINT ends the run only in the step command: elsewhere it stops the run
+// or aborts it (below).
 TEST(Signals, EndTheRunWithEveryBytePutWhereverTheyFindIt) {
     enum place { at_prompt, in_loop, in_step_command };
     for (place where : {at_prompt, in_loop, in_step_command}) {
         for (auto [signal_number, name] :
              {std::pair{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}}) {
+            if (signal_number == SIGINT && where != in_step_command) continue;
             SCOPED_TRACE(std::string(name) + " at place " + std::to_string(where));
             temp_dir dir;
             dir.write("image.bin",
@@ -85,6 +88,51 @@ TEST(Signals, EndTheRunWithEveryBytePutWhereverTheyFindIt) {
             EXPECT_EQ(dir.read("out.bin"), counted_bytes(where == in_loop ? 2000 : 1000));
         }
     }
+}
+
+// Ctrl-C in a running program stops it in the console, as often as it
+// comes; 'a' then aborts with every byte PUT in write_file.
+TEST(Interrupt, StopsTheRunInTheConsole) {
+    temp_dir dir;
+    dir.write("image.bin", assembled_image(program));
+    dir.write("in.bin", "");
+    running_program simulate(program_path("simulate"), simulate_args({"image.bin", "in.bin", "out.bin"}),
+                             dir.path());
+    ASSERT_TRUE(simulate.read_output_until(prompt));
+    simulate.write_input("b\n");
+    ASSERT_TRUE(simulate.wait_for_cpu_ticks(2));  // past the PUTs, spinning
+    simulate.send(SIGINT);
+    ASSERT_TRUE(simulate.read_output_until("Message: Interrupted\n" + separator + "\n"));
+    EXPECT_EQ(dir.read("out.bin"), counted_bytes(2000));  // written out at the stop
+    simulate.write_input("b\n");
+    ASSERT_TRUE(simulate.wait_for_cpu_ticks(2));
+    simulate.send(SIGINT);
+    simulate.write_input("a");  // read at the second stop
+    program_result r = simulate.finish();
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    size_t stops = 0;
+    for (size_t at = 0; (at = r.out.find("Message: Interrupted\n", at)) != std::string::npos; ++at) ++stops;
+    EXPECT_EQ(stops, 2u);
+    EXPECT_EQ(r.out.find("TOTAL"), std::string::npos);
+    EXPECT_EQ(r.out.substr(r.out.size() - prompt.size() - separator.size() - 1), prompt + separator + "\n");
+    EXPECT_EQ(dir.read("out.bin"), counted_bytes(2000));
+}
+
+// At the prompt Ctrl-C is the answer 'a'.
+TEST(Interrupt, AbortsAtThePrompt) {
+    temp_dir dir;
+    dir.write("image.bin", assembled_image(program));
+    dir.write("in.bin", "");
+    running_program simulate(program_path("simulate"), simulate_args({"image.bin", "in.bin", "out.bin"}),
+                             dir.path());
+    ASSERT_TRUE(simulate.read_output_until(prompt));
+    simulate.send(SIGINT);
+    program_result r = simulate.finish();
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.substr(r.out.size() - prompt.size() - separator.size() - 1), prompt + separator + "\n");
+    EXPECT_EQ(dir.read("out.bin"), counted_bytes(1000));
 }
 
 // Whether `pid` has a handler for `signal_number` (SigCgt in /proc/PID/status).
