@@ -2,6 +2,7 @@
 // step command, dumps the registers and asks how to go on.
 #include "simulate/console.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -105,9 +106,17 @@ console_answer step_console() {
     print_registers();
     print_separator();
     std::puts("press 'c' to continue step-mode, 'b' to break, 'a' to abort.");
-    // The prompt reaches a pipe (tee, a script) before we wait for the answer.
-    if (!flush_console()) return console_answer::output_failed;
-    waiting_for_answer = 1;
+    // The prompt reaches a pipe (tee, a script) before we wait for the
+    // answer. A Ctrl-C from whoever has read it must find the console
+    // waiting: SIGINT is held until the flag is up.
+    sigset_t interrupt, others;
+    sigemptyset(&interrupt);
+    sigaddset(&interrupt, SIGINT);
+    sigprocmask(SIG_BLOCK, &interrupt, &others);
+    const bool flushed = flush_console();
+    waiting_for_answer = flushed;
+    sigprocmask(SIG_SETMASK, &others, nullptr);
+    if (!flushed) return console_answer::output_failed;
     char answer = read_answer();
     waiting_for_answer = 0;
     print_separator();
