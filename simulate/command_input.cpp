@@ -50,6 +50,7 @@ struct line_editor {
 // reads like the same session on a terminal.
 std::optional<std::string> read_plain(const char* prompt) {
     std::fputs(prompt, stdout);
+    std::fflush(stdout);  // a script that waits for the prompt sees it
     std::string text;
     int c;
     while ((c = std::getchar()) != EOF && c != '\n') text += static_cast<char>(c);
