@@ -3,6 +3,8 @@
 // console says about a command it cannot carry out.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -337,6 +339,65 @@ TEST(DebugConsole, TheManualsWalkThroughIsWhatTheConsoleDoes) {
     EXPECT_EQ(r.out, expected);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ("$ cat trace.txt\n" + dir.read("trace.txt"), trace);
+}
+
+// --break and --watch become the console's numbered points; --max-instructions
+// cuts a command that would run longer short, with the limit's message.
+TEST(DebugConsole, TheDebuggingOptionsJoinTheConsole) {
+    temp_dir dir;
+    write_assembled(dir, "prog.bin", program);
+    dir.write("in.bin", "");
+    program_result r = run_program(
+        program_path("simulate"),
+        simulate_args({"-d", "-b", "count", "--watch=total", "-n", "5", "prog.bin", "in.bin", "out.bin"}),
+        "info breakpoints\ns 3\nc\nc\ndelete\nc\n", dir.path());
+    EXPECT_EQ(r.out, held +
+                         "(simulate) info breakpoints\n"
+                         "Num  Type        Address\n"
+                         "1    breakpoint  6 (count)\n"
+                         "2    watchpoint  10 (total)\n"
+                         "(simulate) s 3\n"
+                         "Message: Breakpoint at 6 (count) detected\n"
+                         "=> 6 (count): 0x2003000A  LOAD  r3, total(r0)\n"
+                         "(simulate) c\n"
+                         "Message: Watchpoint at 10 (total): 0x00000000 -> 0x00000001\n"
+                         "=> 9: 0xFFC00000  JR    r63, 0\n"
+                         "(simulate) c\n"
+                         "Message: Instruction limit reached\n"
+                         "=> 6 (count): 0x2003000A  LOAD  r3, total(r0)\n"
+                         "(simulate) delete\n"
+                         "(simulate) c\n"
+                         "Message: Instruction limit reached\n"
+                         "=> 3: 0x0041FFFF  ADDI  r1, r1, -1\n"
+                         "(simulate) \n");
+    EXPECT_EQ(r.err, "");
+}
+
+// Ctrl-C in a running program brings the console back; while it waits for
+// a command, Ctrl-C ends the run like quit, write_file complete.
+TEST(DebugConsole, CtrlCStopsTheRunAndEndsItAtThePrompt) {
+    temp_dir dir;
+    write_assembled(dir, "spin.bin", R"(
+        ADDI r1, r0, 65
+        PUT r2, r1
+spin:   ADDI r5, r5, 1
+        BE r0, r0, spin
+)");
+    dir.write("in.bin", "");
+    running_program simulate(program_path("simulate"), simulate_args({"-d", "spin.bin", "in.bin", "out.bin"}),
+                             dir.path());
+    ASSERT_TRUE(simulate.read_output_until("(simulate) "));
+    simulate.write_input("continue\n");
+    ASSERT_TRUE(simulate.wait_for_cpu_ticks(2));
+    simulate.send(SIGINT);
+    ASSERT_TRUE(simulate.read_output_until("Message: Interrupted\n=> "));
+    ASSERT_TRUE(simulate.read_output_until("(simulate) "));
+    EXPECT_EQ(dir.read("out.bin"), "A");
+    simulate.send(SIGINT);
+    program_result r = simulate.finish();
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(dir.read("out.bin"), "A");
 }
 
 TEST(DebugConsole, HelpListsEveryCommand) {
