@@ -391,7 +391,9 @@ spin:   ADDI r5, r5, 1
     ASSERT_TRUE(simulate.wait_for_cpu_ticks(2));
     simulate.send(SIGINT);
     ASSERT_TRUE(simulate.read_output_until("Message: Interrupted\n=> "));
-    ASSERT_TRUE(simulate.read_output_until("(simulate) "));
+    // The output read so far holds a prompt already: this one follows the stop.
+    simulate.write_input("p r1\n");
+    ASSERT_TRUE(simulate.read_output_until("r1 = 0x00000041  signed 65  float 0\n(simulate) "));
     EXPECT_EQ(dir.read("out.bin"), "A");
     simulate.send(SIGINT);
     program_result r = simulate.finish();
