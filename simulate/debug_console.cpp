@@ -204,7 +204,7 @@ command_error list(const arguments& args) {
     }
     location place = parse_location(args[0]);
     if (!place.error.empty()) return place.error;
-    print_listing_around(place.address);
+    print_listing_near(place.address);
     return {};
 }
 

@@ -154,30 +154,35 @@ TEST(DebugConsole, EmptyLineRepeatsTheLastCommand) {
     });
 }
 
+// The window is the same around pc or around a place; the mark is at pc.
 TEST(DebugConsole, ListShowsTheCodeAroundPcOrALocation) {
-    const std::string around_count =
-        "         2  10400878  PUT   r2, r1\n"
-        "         3  0041FFFF  ADDI  r1, r1, -1\n"
-        "         4  5040FFFC  BNEI  r1, 0, loop\n"
-        "                      end:\n"
-        "         5  E000FFFF  JAL   r0, end\n"
-        "                      count:\n"
-        "=>       6  2003000A  LOAD  r3, total(r0)\n"
-        "         7  00C30001  ADDI  r3, r3, 1\n"
-        "         8  3003000A  STORE r3, total(r0)\n"
-        "         9  FFC00000  JR    r63, 0\n"
-        "                      total:\n"
-        "        10  00000000  .word 0x00000000\n"
-        "                      half:\n"
-        "        11  BF800000  .float -0.5\n";
-    debug_session s = debug("list count\nu count\nlist\n");
-    EXPECT_EQ(s.result.out, held + "(simulate) list count\n                      start:\n" +
-                                "         0  00010003  ADDI  r1, r0, 3\n" + "                      loop:\n" +
-                                "         1  E03F0004  JAL   r63, count\n" + around_count +
-                                "(simulate) u count\n=> 6 (count): 0x2003000A  LOAD  r3, total(r0)\n" +
-                                "(simulate) list\n                      start:\n" +
-                                "         0  00010003  ADDI  r1, r0, 3\n" + "                      loop:\n" +
-                                "         1  E03F0004  JAL   r63, count\n" + around_count + "(simulate) \n");
+    auto code = [](const char* at_0, const char* at_6) {
+        return std::string("                      start:\n") + at_0 +
+               "       0  00010003  ADDI  r1, r0, 3\n"
+               "                      loop:\n"
+               "         1  E03F0004  JAL   r63, count\n"
+               "         2  10400878  PUT   r2, r1\n"
+               "         3  0041FFFF  ADDI  r1, r1, -1\n"
+               "         4  5040FFFC  BNEI  r1, 0, loop\n"
+               "                      end:\n"
+               "         5  E000FFFF  JAL   r0, end\n"
+               "                      count:\n" +
+               at_6 +
+               "       6  2003000A  LOAD  r3, total(r0)\n"
+               "         7  00C30001  ADDI  r3, r3, 1\n"
+               "         8  3003000A  STORE r3, total(r0)\n"
+               "         9  FFC00000  JR    r63, 0\n"
+               "                      total:\n"
+               "        10  00000000  .word 0x00000000\n"
+               "                      half:\n"
+               "        11  BF800000  .float -0.5\n";
+    };
+    debug_session s = debug("list count\nu count\nl\nlist 300\n");
+    EXPECT_EQ(s.result.out,
+              held + "(simulate) list count\n" + code("=>", "  ") +
+                  "(simulate) u count\n=> 6 (count): 0x2003000A  LOAD  r3, total(r0)\n" + "(simulate) l\n" +
+                  code("  ", "=>") +
+                  "(simulate) list 300\n   300 lies outside the code (words 0 to 11)\n(simulate) \n");
 }
 
 TEST(DebugConsole, RegsAndStatsShowTheStateSoFar) {
