@@ -77,21 +77,10 @@ uint32_t location_of(const char* option, const char* text) {
 void set_up_debugging(const simulate_options& options) {
     if (!options.uses_locations()) return;  // a stale map says nothing on a plain run
     load_image_symbols(options.execute_file);
-    // The debug console numbers them, for its `info breakpoints` and `delete`.
-    for (const char* text : options.breakpoints) {
-        const uint32_t address = location_of("--break", text);
-        if (options.debug)
-            add_point(point_kind::breakpoint, address);
-        else
-            set_breakpoint(address);
-    }
-    for (const char* text : options.watches) {
-        const uint32_t address = location_of("--watch", text);
-        if (options.debug)
-            add_point(point_kind::watchpoint, address);
-        else
-            watch_word(address);
-    }
+    // Numbered as the debug console numbers its own, for its `info breakpoints`.
+    for (const char* text : options.breakpoints)
+        add_point(point_kind::breakpoint, location_of("--break", text));
+    for (const char* text : options.watches) add_point(point_kind::watchpoint, location_of("--watch", text));
     if (!options.trace_file) return;
     std::optional<uint32_t> from;
     if (options.trace_from) from = location_of("--trace-from", options.trace_from);
