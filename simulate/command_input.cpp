@@ -58,6 +58,7 @@ std::optional<std::string> read_plain(const char* prompt) {
         std::putchar('\n');
         return std::nullopt;
     }
+    if (!text.empty() && text.back() == '\r') text.pop_back();  // a script with CRLF line ends
     std::printf("%s\n", text.c_str());
     return text;  // the last line may lack its newline
 }

@@ -152,6 +152,10 @@ TEST(DebugConsole, EmptyLineRepeatsTheLastCommand) {
         {"", "=> 8: 0x3003000A  STORE r3, total(r0)\n"},
         {"  ", "=> 2: 0x10400878  PUT   r2, r1\n"},
     });
+    // A script with CRLF line ends reads the same.
+    debug_session s = debug("s 2\r\n\r\n");
+    EXPECT_EQ(s.result.out, transcript({{"s 2", "=> 6 (count): 0x2003000A  LOAD  r3, total(r0)\n"},
+                                        {"", "=> 8: 0x3003000A  STORE r3, total(r0)\n"}}));
 }
 
 // The window is the same around pc or around a place; the mark is at pc.
