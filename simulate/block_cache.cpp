@@ -128,7 +128,7 @@ block* decode_block(uint32_t start) {
     b->stampable[0] = b->exit[0] <= address_mask;
     b->stampable[1] =
         !b->register_jump && b->exit[1] <= address_mask && !collides(start + 1, address, b->exit[1]);
-    b->clean[0] = b->clean[1] = UINT64_MAX;  // a count never reached
+    b->clean[0] = b->clean[1] = unchained;
     block_at[start] = b;
     return b;
 }

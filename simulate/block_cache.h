@@ -35,8 +35,12 @@ struct block {
     block* chain[2];     // the block at exit[k], once known
     uint64_t runs;       // complete runs not yet in the counters
     uint64_t clean[2];   // fetch_tag_changes when the fetch model last held the lines of all
-                         // its sequential fetches and of exit k (JR: of the sequential ones)
+                         // its sequential fetches and of exit k (JR: of the sequential ones);
+                         // `unchained` while chain[k] is null, so that the hot path asks one
+                         // question, not two
 };
+
+constexpr uint64_t unchained = UINT64_MAX;  // a count never reached
 
 // The labels of the instantiation of the engine that runs the blocks.
 struct engine_labels {

@@ -26,10 +26,13 @@ void note_exit(const block* b, uint32_t next, uint32_t at) {
     inst = word_of(b->ops + b->length - 1);
 }
 
-// `checked`: the limit and the stop requests are looked for at every block
-// exit, and the blocks run whole only when the limit allows.
-template <bool checked>
-stop_reason run_blocks_with(uint64_t& limit) {
+// `limited`: the limit is counted down at every block exit, and the blocks
+// run whole only while it allows. The stop requests cost the hot path
+// nothing: a block ends before a breakpoint and is never chained to one,
+// a STORE to a watched word leaves its block, and an interrupt request
+// makes every exit leave the hot path; each then stops at `enter`.
+template <bool limited>
+stop_reason run_blocks_with(uint64_t& limit_left) {
     static engine_labels labels;
     if (!labels.close) {
         // Every opcode but CALC has a label of its name (CALC words get their
@@ -61,10 +64,11 @@ stop_reason run_blocks_with(uint64_t& limit) {
     }
     use_labels(labels);
 
-    bool first = true;      // nothing has run yet in this call
-    bool ran = false;       // a block ran: its runs are to be counted
-    block* b = nullptr;     // the block running
-    block* last = nullptr;  // the block before it, when entered through a chain
+    uint64_t limit = limit_left;  // in a host register, not behind a reference
+    bool first = true;            // nothing has run yet in this call
+    bool ran = false;             // a block ran: its runs are to be counted
+    block* b = nullptr;           // the block running
+    block* last = nullptr;        // the block before it, when entered through a chain
     const decoded_op* o = nullptr;
     block* next_block;
     uint32_t target;  // JR's
@@ -81,32 +85,32 @@ stop_reason run_blocks_with(uint64_t& limit) {
 
 // A complete run of b leaves by exit K. The hot path: its fetch look-ups
 // all known to hit, its successor chained.
-#define EXIT(K)                                                                              \
-    do {                                                                                     \
-        ++b->runs;                                                                           \
-        if constexpr (checked) limit -= b->length;                                           \
-        next_block = b->chain[K];                                                            \
-        if (b->clean[K] != fetch_tag_changes || !next_block) [[unlikely]] {                  \
-            k = K;                                                                           \
-            next = b->exit[K];                                                               \
-            goto exit_slowly;                                                                \
-        }                                                                                    \
-        if constexpr (checked) {                                                             \
-            if (stop_requested || next_block->length > limit || breakpoint_at(b->exit[K])) { \
-                note_exit(b, b->exit[K], b->exit[K]);                                        \
-                goto enter;                                                                  \
-            }                                                                                \
-        }                                                                                    \
-        last = b;                                                                            \
-        b = next_block;                                                                      \
-        o = b->ops;                                                                          \
-        DISPATCH();                                                                          \
+#define EXIT(K)                                              \
+    do {                                                     \
+        ++b->runs;                                           \
+        if constexpr (limited) limit -= b->length;           \
+        next_block = b->chain[K];                            \
+        if (b->clean[K] != fetch_tag_changes) [[unlikely]] { \
+            k = K;                                           \
+            next = b->exit[K];                               \
+            goto exit_slowly;                                \
+        }                                                    \
+        if constexpr (limited) {                             \
+            if (limit < max_block_length) {                  \
+                note_exit(b, b->exit[K], b->exit[K]);        \
+                goto enter;                                  \
+            }                                                \
+        }                                                    \
+        last = b;                                            \
+        b = next_block;                                      \
+        o = b->ops;                                          \
+        DISPATCH();                                          \
     } while (0)
 
 enter:
     // pc, dpc and inst are those of the last instruction executed. An
     // interrupt request sends every block exit here (statistics.h).
-    if (checked || stop_requested) {
+    if (limited || stop_requested || (!first && breakpoint_at(static_cast<uint32_t>(pc)))) {
         if (std::optional<stop_reason> stop = stop_before_instruction(limit, first)) {
             why = *stop;
             goto leave;
@@ -114,7 +118,7 @@ enter:
     }
     if (status) goto single_step;
     b = find_block(static_cast<uint32_t>(pc));
-    if constexpr (checked)
+    if constexpr (limited)
         if (b->length > limit) goto single_step;
     first = false;
     ran = true;
@@ -124,7 +128,7 @@ enter:
 single_step:
     step_instruction();
     first = false;
-    if constexpr (checked) --limit;
+    if constexpr (limited) --limit;
 after_instruction:
     // What the machine itself stops for after an instruction.
     if (status) {
@@ -165,14 +169,14 @@ close:    EXIT(0);
 close_checked:
     if (!status) EXIT(0);
     ++b->runs;
-    if constexpr (checked) limit -= b->length;
+    if constexpr (limited) limit -= b->length;
     k = 0;
     next = b->exit[0];
     goto exit_slowly;
 
 jumped:
     ++b->runs;
-    if constexpr (checked) limit -= b->length;
+    if constexpr (limited) limit -= b->length;
     next_block = b->chain[1];
     if (target != b->exit[1] || !next_block || b->clean[1] != fetch_tag_changes ||
         fcache_tbl[target & 0xFFF] != target) [[unlikely]] {
@@ -180,8 +184,8 @@ jumped:
         next = target;
         goto exit_slowly;
     }
-    if constexpr (checked) {
-        if (stop_requested || next_block->length > limit || breakpoint_at(target)) {
+    if constexpr (limited) {
+        if (limit < max_block_length) {
             note_exit(b, target, target);
             goto enter;
         }
@@ -199,11 +203,14 @@ exit_slowly : {
     if (!status && dpc != 0) {
         const uint64_t generation = block_generation;
         block* found = find_block(at);
-        if (block_generation == generation && at == next) {
+        if (block_generation != generation) goto after_instruction;  // b is gone
+        // A breakpoint is found at `enter`: no chain leads past it.
+        if (at == next && !breakpoint_at(at)) {
             b->exit[k] = next;  // JR's last target; the others stay as they are
             b->chain[k] = found;
         }
     }
+    if (!b->chain[k]) b->clean[k] = unchained;
     goto after_instruction;
 }
 
@@ -211,7 +218,7 @@ left_after_store : {
     // The STORE wrote a flagged word: b may be gone, and the words after the
     // store may have changed. What ran of b is counted here, not as a run.
     const uint32_t n = static_cast<uint32_t>(o - b->ops) + 1;
-    if constexpr (checked) limit -= n;
+    if constexpr (limited) limit -= n;
     pc = static_cast<int32_t>(partial_run(b, n));
     dpc = 1;
     inst = word_of(o);
@@ -221,12 +228,16 @@ left_after_store : {
 dead:
     // A chain led to a block that was dropped: the chain goes, and the block
     // at that address is found afresh.
-    for (block*& chained : last->chain)
-        if (chained == b) chained = nullptr;
+    for (int exit = 0; exit < 2; ++exit) {
+        if (last->chain[exit] != b) continue;
+        last->chain[exit] = nullptr;
+        last->clean[exit] = unchained;
+    }
     note_exit(last, b->start, b->start);
     goto enter;
 
 leave:
+    limit_left = limit;
     if (ran) fold_block_runs();
     return why;
 #undef EXIT
@@ -237,6 +248,5 @@ leave:
 }  // namespace
 
 stop_reason run_blocks(uint64_t& limit) {
-    return limit != no_limit || stop_requests_active() ? run_blocks_with<true>(limit)
-                                                       : run_blocks_with<false>(limit);
+    return limit != no_limit ? run_blocks_with<true>(limit) : run_blocks_with<false>(limit);
 }

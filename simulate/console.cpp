@@ -105,18 +105,18 @@ console_answer step_console() {
     print_separator();
     print_registers();
     print_separator();
-    std::puts("press 'c' to continue step-mode, 'b' to break, 'a' to abort.");
-    // The prompt reaches a pipe (tee, a script) before we wait for the
-    // answer. A Ctrl-C from whoever has read it must find the console
-    // waiting: SIGINT is held until the flag is up.
-    sigset_t interrupt, others;
+    // A Ctrl-C from someone who has seen the prompt is an answer: SIGINT
+    // waits until the console waits.
+    sigset_t interrupt, before;
     sigemptyset(&interrupt);
     sigaddset(&interrupt, SIGINT);
-    sigprocmask(SIG_BLOCK, &interrupt, &others);
-    const bool flushed = flush_console();
-    waiting_for_answer = flushed;
-    sigprocmask(SIG_SETMASK, &others, nullptr);
-    if (!flushed) return console_answer::output_failed;
+    sigprocmask(SIG_BLOCK, &interrupt, &before);
+    std::puts("press 'c' to continue step-mode, 'b' to break, 'a' to abort.");
+    // The prompt reaches a pipe (tee, a script) before we wait for the answer.
+    const bool shown = flush_console();
+    waiting_for_answer = shown;
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    if (!shown) return console_answer::output_failed;
     char answer = read_answer();
     waiting_for_answer = 0;
     print_separator();

@@ -18,9 +18,9 @@ namespace {
 }
 
 // `checked`: the limit and the stop requests are looked for before every
-// instruction; without them the loop asks only what the machine itself does,
-// and looks for an interrupt where the flow of control leaves the straight
-// line, which costs a straight run nothing.
+// instruction; without them the loop asks only what the machine itself does
+// (an interrupt sets status), and for an interrupt that a message stop left
+// pending.
 template <bool checked>
 stop_reason run_table(uint64_t& limit) {
     if constexpr (!checked)
@@ -32,12 +32,7 @@ stop_reason run_table(uint64_t& limit) {
         table_step();
         if constexpr (checked) --limit;
         if (status) return stop_reason::message;
-        if (dpc != 1) [[unlikely]] {
-            if (dpc == 0) return stop_reason::ended;
-            if constexpr (!checked)
-                if (stop_requested)
-                    if (std::optional<stop_reason> stop = stop_before_instruction(limit, false)) return *stop;
-        }
+        if (dpc == 0) return stop_reason::ended;
     }
 }
 

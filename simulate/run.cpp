@@ -28,6 +28,11 @@ stop_reason execute(engine_kind engine, uint64_t& limit) {
                       : engine == engine_kind::fast ? run_blocks(left)
                                                     : run_reference(left);
     engine_running = 0;
+    if (why == stop_reason::message && status == interrupt_status) {
+        // The request's own status, not a message of the program.
+        status = nullptr;
+        why = stop_before_instruction(left, true).value_or(stop_reason::interrupt);
+    }
     return why;
 }
 

@@ -9,6 +9,7 @@
 #include "simulate/statistics.h"
 
 volatile std::sig_atomic_t stop_requested;
+const char interrupt_status[] = "";
 volatile std::sig_atomic_t engine_running;
 
 namespace {
@@ -69,6 +70,7 @@ void request_interrupt() {
     stop_requested = 1;
     // Takes the fast engine out of its hot path (statistics.h).
     fetch_tag_changes.fetch_add(1, std::memory_order_relaxed);
+    if (!status) status = interrupt_status;
 }
 
 bool interrupt_running_engine() {
@@ -82,6 +84,7 @@ void clear_stop_requests() {
     while (!watched.empty()) unwatch_word(watched.back());
     interrupts_enabled = 0;
     interrupt_pending = 0;
+    if (status == interrupt_status) status = nullptr;
     watch_pending = false;
     stop_requested = 0;
 }
@@ -109,6 +112,7 @@ std::optional<stop_reason> stop_before_instruction(uint64_t limit, bool first) {
         }
         if (interrupt_pending) {
             interrupt_pending = 0;
+            if (status == interrupt_status) status = nullptr;
             return stop_reason::interrupt;
         }
     }

@@ -4,13 +4,13 @@
 // requested from a signal handler, and the instruction limit that execute()
 // takes.
 //
-// While no breakpoint, watch or limit is set the engines look for none of
-// them: stop_requests_active() is asked once per call of execute(). With one
-// set, a stop comes exactly at its instruction. An interrupt costs the hot
-// paths nothing: the fast engine finds it at the next block exit that leaves
-// its hot path (the request makes every one do so), the table loop at the
-// next jump or taken branch, or, with a request set, before the next
-// instruction.
+// A stop comes exactly at its instruction. While no breakpoint, watch or
+// limit is set the table loop looks for none of them (stop_requests_active()
+// is asked once per call of execute()); the block engine finds them where it
+// leaves its hot path anyway (block_engine.cpp). An interrupt stops a run
+// after the instruction under way (interrupt_status), and the fast engine
+// leaves its hot path at the next block exit for it (the request moves
+// fetch_tag_changes).
 #pragma once
 
 #include <csignal>
@@ -49,6 +49,13 @@ void clear_stop_requests();
 bool stop_requests_active();
 
 inline bool breakpoint_at(uint32_t address) { return word_flags[address] & breakpoint_word; }
+
+// An interrupt request that finds the run going freely (status null) also
+// sets status to this text: every engine looks at status after each
+// instruction anyway, so it stops there as for a message, and execute()
+// turns that stop into stop_reason::interrupt. The main code reads status
+// only after a call that may change it, so a handler's write is seen.
+extern const char interrupt_status[];
 
 // For the engines: set when a watch fired or an interrupt was requested.
 extern volatile std::sig_atomic_t stop_requested;
