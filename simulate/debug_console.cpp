@@ -213,18 +213,19 @@ command_error statistics(const arguments&) {
     return {};
 }
 
-// The file that `trace on` writes, and its name for messages.
+// The trace that `trace on` started: its file (null for standard error) and
+// its name for messages; no name for a trace of --trace, whose file main keeps.
 FILE* trace_file;
 std::string trace_name;
 
-// Ends the trace that is on, if one is, with every line written out: the
-// console's own, or that of --trace, whose file main keeps.
+// Ends the trace that is on, if one is, with every line written out.
 command_error end_trace() {
     if (!tracing()) return {};
     bool written = stop_trace();
-    const std::string name = trace_file ? trace_name : "the trace file";
     if (trace_file) written = std::fclose(trace_file) == 0 && written;
+    const std::string name = trace_name.empty() ? "the trace file" : trace_name;
     trace_file = nullptr;
+    trace_name.clear();
     if (!written) return "cannot write " + name + ": the trace is incomplete";
     print("Trace to " + name + " ended");
     return {};
@@ -237,10 +238,14 @@ command_error trace(const arguments& args) {
     }
     if (args[0] != "on" || args.size() != 2) return "usage: trace on FILE|off";
     if (command_error error = end_trace(); !error.empty()) return error;
-    trace_file = std::fopen(std::string(args[1]).c_str(), "w");
-    if (!trace_file) return "cannot open " + quoted(args[1]) + ": " + std::strerror(errno);
-    trace_name = args[1];
-    start_trace(trace_file);
+    if (args[1] == "-") {  // standard error, as for --trace
+        trace_name = "standard error";
+    } else {
+        trace_file = std::fopen(std::string(args[1]).c_str(), "w");
+        if (!trace_file) return "cannot open " + quoted(args[1]) + ": " + std::strerror(errno);
+        trace_name = args[1];
+    }
+    start_trace(trace_file ? trace_file : stderr);
     print("Tracing every instruction to " + trace_name);
     return {};
 }

@@ -411,6 +411,13 @@ spin:   ADDI r5, r5, 1
     EXPECT_EQ(dir.read("out.bin"), "A");
 }
 
+TEST(DebugConsole, TraceToStandardError) {
+    debug_session s = debug("trace on -\ns\ntrace off\n");
+    EXPECT_EQ(s.result.err, "1\t0\t0x00010003\tADDI  r1, r0, 3\tr1=0x00000003\n");
+    EXPECT_NE(s.result.out.find("Tracing every instruction to standard error\n"), std::string::npos);
+    EXPECT_NE(s.result.out.find("Trace to standard error ended\n"), std::string::npos);
+}
+
 TEST(DebugConsole, HelpListsEveryCommand) {
     debug_session s = debug("help\n");
     for (const char* usage :
