@@ -48,14 +48,19 @@ std::string listing(const std::vector<uint32_t>& code, const symbol_map* map) {
 
 std::string listing_around(const std::vector<uint32_t>& code, int64_t pc, int64_t context,
                            const symbol_map* map) {
+    return listing_window(code, pc, context, pc, map);
+}
+
+std::string listing_window(const std::vector<uint32_t>& code, int64_t centre, int64_t context, int64_t pc,
+                           const symbol_map* map) {
     int64_t end = static_cast<int64_t>(code.size());
-    int64_t first = std::max<int64_t>(0, pc - context);
-    int64_t last = std::min(end - 1, pc + context);
+    int64_t first = std::max<int64_t>(0, centre - context);
+    int64_t last = std::min(end - 1, centre + context);
     std::string text;
     if (first <= last)
         text = lines(code, static_cast<uint32_t>(first), static_cast<uint32_t>(last + 1), pc, map);
-    if (pc < 0 || pc >= end)
-        text += "=> " + std::to_string(pc) + " lies outside the code" +
+    if (centre < 0 || centre >= end)
+        text += (centre == pc ? "=> " : "   ") + std::to_string(centre) + " lies outside the code" +
                 (end ? " (words 0 to " + std::to_string(end - 1) + ")\n" : ", which is empty\n");
     return text;
 }

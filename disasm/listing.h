@@ -27,6 +27,11 @@ std::string listing(const std::vector<uint32_t>& code, const symbol_map* map = n
 std::string listing_around(const std::vector<uint32_t>& code, int64_t pc, int64_t context,
                            const symbol_map* map = nullptr);
 
+// The same window around `centre`, with the word at pc marked if it lies in
+// it (a debugger's look elsewhere in the code).
+std::string listing_window(const std::vector<uint32_t>& code, int64_t centre, int64_t context, int64_t pc,
+                           const symbol_map* map = nullptr);
+
 // The text column of the whole listing alone: an assembly source that gives
 // back every word, labels as "name:" lines, the rest indented.
 std::string assembly_source(const std::vector<uint32_t>& code, const symbol_map* map = nullptr);

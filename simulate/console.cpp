@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "simulate/image_symbols.h"
 #include "simulate/machine.h"
 #include "simulate/write_file.h"
 
@@ -30,6 +31,7 @@ int run_with_shell(const char* command) {
 
 FILE* console_input = stdin;
 int (*run_shell_command)(const char* command) = run_with_shell;
+bool list_code_at_stops = false;
 
 namespace {
 
@@ -61,6 +63,15 @@ bool run_step_command() {
     return true;
 }
 
+// One non-blank character from standard input; at its end the answer is 'a'.
+char read_answer() {
+    char answer[2];
+    if (std::fscanf(console_input, " %1s", answer) != 1) return 'a';
+    return answer[0];
+}
+
+}  // namespace
+
 void print_registers() {
     for (int line = 0; line < 16; ++line) {
         for (int column = 0; column < 4; ++column) {
@@ -70,15 +81,6 @@ void print_registers() {
         std::putchar('\n');
     }
 }
-
-// One non-blank character from standard input; at its end the answer is 'a'.
-char read_answer() {
-    char answer[2];
-    if (std::fscanf(console_input, " %1s", answer) != 1) return 'a';
-    return answer[0];
-}
-
-}  // namespace
 
 bool interrupt_waiting_console() {
     if (!waiting_for_answer) return false;
@@ -96,7 +98,10 @@ console_answer step_console() {
     std::printf("%s", status);
     messages_shown();
     print_separator();
-    if (!run_step_command()) return console_answer::output_failed;
+    if (list_code_at_stops)
+        print_listing_around(pc);
+    else if (!run_step_command())
+        return console_answer::output_failed;
     print_separator();
     print_registers();
     print_separator();

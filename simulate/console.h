@@ -18,6 +18,13 @@ extern int (*run_shell_command)(const char* command);
 // Runs `command` with /bin/sh -c and waits for it; its wait status, or -1.
 int run_with_shell(const char* command);
 
+// Set by --listing: a stop shows the disassembly around pc, from the
+// simulator itself, instead of running the image's step command.
+extern bool list_code_at_stops;
+
+// The 64 registers in hex, four columns of 16 lines.
+void print_registers();
+
 // For a SIGINT handler (async-signal-safe): while the console waits for an
 // answer, writes the separator line that follows one and returns true, for
 // an interrupt there aborts the run like 'a'; otherwise false.

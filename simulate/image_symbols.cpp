@@ -65,3 +65,9 @@ void print_listing_around(int64_t at, int64_t context) {
     const std::string text = listing_around(code_words(image_in_memory()), at, context, image_symbols());
     std::fwrite(text.data(), 1, text.size(), stdout);
 }
+
+void print_listing_near(int64_t centre, int64_t context) {
+    const std::string text =
+        listing_window(code_words(image_in_memory()), centre, context, pc, image_symbols());
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}

@@ -33,3 +33,5 @@ std::string location_text(uint32_t address);
 // pc + context with the word at pc marked, labels and data from the map: the
 // text of `disasm -d -b PC`, written to standard output.
 void print_listing_around(int64_t pc, int64_t context = 8);
+// The same window around `centre`, the word at pc marked if it lies in it.
+void print_listing_near(int64_t centre, int64_t context = 8);

@@ -10,6 +10,8 @@
 #include <cstring>
 
 #include "simulate/console.h"
+#include "simulate/debug_console.h"
+#include "simulate/debug_points.h"
 #include "simulate/host_float.h"
 #include "simulate/image_symbols.h"
 #include "simulate/machine.h"
@@ -58,7 +60,7 @@ int open_write_file(const simulate_options& files) {
 // command, at the very start or end) it ends the process as SIGTERM does.
 interrupt_meaning on_interrupt() {
     if (interrupt_running_engine()) return interrupt_meaning::stop;
-    if (interrupt_waiting_console()) return interrupt_meaning::abort;
+    if (interrupt_waiting_console() || interrupt_waiting_debug_console()) return interrupt_meaning::abort;
     return interrupt_meaning::end;
 }
 
@@ -75,8 +77,10 @@ uint32_t location_of(const char* option, const char* text) {
 void set_up_debugging(const simulate_options& options) {
     if (!options.uses_locations()) return;  // a stale map says nothing on a plain run
     load_image_symbols(options.execute_file);
-    for (const char* text : options.breakpoints) set_breakpoint(location_of("--break", text));
-    for (const char* text : options.watches) watch_word(location_of("--watch", text));
+    // Numbered as the debug console numbers its own, for its `info breakpoints`.
+    for (const char* text : options.breakpoints)
+        add_point(point_kind::breakpoint, location_of("--break", text));
+    for (const char* text : options.watches) add_point(point_kind::watchpoint, location_of("--watch", text));
     if (!options.trace_file) return;
     std::optional<uint32_t> from;
     if (options.trace_from) from = location_of("--trace-from", options.trace_from);
@@ -126,9 +130,11 @@ int main(int argc, char** argv) {
                                                                                  : options.trace_file;
     attach_write_file(open_write_file(options), options.write_file);
     if (!options.step_command) run_shell_command = [](const char*) { return 0; };
+    list_code_at_stops = options.listing;
     enable_interrupt_requests();
     const auto start = std::chrono::steady_clock::now();
-    const run_end end = run_in_console(options.engine, options.max_instructions);
+    const run_end end = options.debug ? debug_run(options.engine, options.max_instructions)
+                                      : run_in_console(options.engine, options.max_instructions);
     const std::chrono::duration<double> run_time = std::chrono::steady_clock::now() - start;
     int exit_status = end == run_end::output_failed ? 1 : 0;
     if (end == run_end::ended) {

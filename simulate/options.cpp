@@ -17,6 +17,7 @@ enum option_code {
     trace_from_option,
     no_step_command_option,
     stats_json_option,
+    listing_option,
 };
 
 const struct option options[] = {
@@ -26,6 +27,8 @@ const struct option options[] = {
     {"trace", required_argument, nullptr, 't'},
     {"trace-from", required_argument, nullptr, trace_from_option},
     {"no-step-command", no_argument, nullptr, no_step_command_option},
+    {"listing", no_argument, nullptr, listing_option},
+    {"debug", no_argument, nullptr, 'd'},
     {"stats-json", required_argument, nullptr, stats_json_option},
     {"engine", required_argument, nullptr, engine_option},
     {"help", no_argument, nullptr, 'h'},
@@ -34,7 +37,7 @@ const struct option options[] = {
 };
 
 // "+": the options end at the first file, as they do at "--".
-const char short_options[] = "+b:w:n:t:h";
+const char short_options[] = "+b:w:n:t:hd";
 
 const char help_text[] =
     "Usage: simulate [OPTION]... execute_file read_file write_file\n"
@@ -46,6 +49,12 @@ const char help_text[] =
     "  -w, --watch=LOC              after a STORE writes the word at LOC (repeatable)\n"
     "  -n, --max-instructions=N     after every N instructions\n"
     "      --no-step-command        never run the image's step command at a stop\n"
+    "      --listing                list the code around pc at a stop instead of\n"
+    "                               running the image's step command (shell code\n"
+    "                               from the image: use this for images from others)\n"
+    "  -d, --debug                  stop at the start and at every stop in a command\n"
+    "                               console: stepping, breakpoints, registers, memory\n"
+    "                               (its command help lists them)\n"
     "\n"
     "Output:\n"
     "  -t, --trace=FILE             one line per instruction executed to FILE\n"
@@ -97,6 +106,8 @@ simulate_options parse_command_line(int argc, char** argv) {
             case trace_from_option: parsed.trace_from = optarg; break;
             case no_step_command_option: parsed.step_command = false; break;
             case stats_json_option: parsed.stats_json = optarg; break;
+            case listing_option: parsed.listing = true; break;
+            case 'd': parsed.debug = true; break;
             case engine_option:
                 if (std::optional<engine_kind> engine = engine_named(optarg)) {
                     parsed.engine = *engine;

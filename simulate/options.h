@@ -9,6 +9,8 @@
 
 struct simulate_options {
     engine_kind engine = engine_kind::fast;
+    bool listing = false;  // stops list the code instead of running the step command
+    bool debug = false;    // the command console instead of the step-mode prompt
     // Locations as written (numbers or labels): they are read once the
     // image and its map are loaded.
     std::vector<const char*> breakpoints;
@@ -22,7 +24,9 @@ struct simulate_options {
     const char* read_file = nullptr;
     const char* write_file = nullptr;
 
-    bool uses_locations() const { return !breakpoints.empty() || !watches.empty() || trace_file; }
+    bool uses_locations() const {
+        return !breakpoints.empty() || !watches.empty() || trace_file || listing || debug;
+    }
 };
 
 // The options and files of argv. A wrong command line (an unknown option or

@@ -18,7 +18,9 @@ need_build() {
     need make has_command make
     need cmake has_command cmake
     need g++ has_command g++
+    need pkg-config has_command pkg-config
     need libpng-dev has_file /usr/include/png.h
+    need libedit-dev has_file /usr/include/histedit.h
 }
 need_fuzzer() {
     need clang has_command clang++

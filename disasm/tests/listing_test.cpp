@@ -72,6 +72,15 @@ TEST_F(Window, ClippedAtTheEndsOfTheCode) {
     EXPECT_EQ(marked, 39);
 }
 
+TEST_F(Window, AroundAnotherPlaceThePcIsMarkedOnlyWhereItLies) {
+    int64_t marked;
+    EXPECT_EQ(addresses(listing_window(code, 10, 2, 11), marked), range(8, 12));
+    EXPECT_EQ(marked, 11);
+    EXPECT_EQ(addresses(listing_window(code, 10, 2, 30), marked), range(8, 12));
+    EXPECT_EQ(marked, -1);
+    EXPECT_EQ(listing_window(code, 45, 2, 0), "   45 lies outside the code (words 0 to 39)\n");
+}
+
 TEST_F(Window, PcOutsideTheCodeIsSaid) {
     std::string text = listing_around(code, 41, 2);
     EXPECT_EQ(text,

@@ -9,6 +9,7 @@
 
 #include "assemble/assembler.h"
 #include "simulate/machine.h"
+#include "testing/run_program.h"
 
 // The words of `source`; any assembly error fails the calling test.
 inline std::vector<uint32_t> assembled_words(std::string_view source) {
@@ -28,4 +29,16 @@ inline std::string assembled_image(std::string_view source, bool with_prefix = f
 inline void load_assembly(std::string_view source) {
     std::vector<uint32_t> words = assembled_words(source);
     for (size_t i = 0; i < words.size(); ++i) mem[i] = words[i];
+}
+
+// Writes the image of `source` as `name` in `dir`, with its symbol map
+// beside it as the assembler writes it (`name`.map).
+inline void write_assembled(const temp_dir& dir, const std::string& name, std::string_view source,
+                            bool with_prefix = true) {
+    assembly program = assemble(source);
+    for (const assembly_error& e : program.errors) ADD_FAILURE() << "line " << e.line << ": " << e.message;
+    const std::string image = image_bytes(program, with_prefix);
+    program.map.image = stamp_of(image);
+    dir.write(name, image);
+    dir.write(map_path(name), symbol_map_text(program.map));
 }

@@ -247,4 +247,38 @@ last_word: .word )") + c.word + "\n");
     }
 }
 
+// --listing: the stop lists the code as memory holds it now, with the
+// labels and data of the map, and the image's step command does not run.
+TEST(Console, ListingOptionShowsTheCodeAroundPcInsteadOfTheStepCommand) {
+    temp_dir dir;
+    write_assembled(dir, "image.bin", R"(
+start:  ADDI r1, r0, 7
+        STORE r1, count(r0)
+        GET r2
+end:    JAL r0, end
+count:  .word 0
+        .prefix "echo the step command ran"
+)");
+    dir.write("in.bin", "");
+    program_result r =
+        run_program(program_path("simulate"), simulate_args({"--listing", "image.bin", "in.bin", "out.bin"}),
+                    "a", dir.path());
+    EXPECT_EQ(r.out.rfind("pc : 3, inst : 0x10000870\n" + usb + separator +
+                              "\n"
+                              "                      start:\n"
+                              "         0  00010007  ADDI  r1, r0, 7\n"
+                              "         1  30010004  STORE r1, count(r0)\n"
+                              "         2  10000870  GET   r2\n"
+                              "                      end:\n"
+                              "=>       3  E000FFFF  JAL   r0, end\n"
+                              "                      count:\n"
+                              "         4  00000007  .word 0x00000007\n" +
+                              separator + "\nr0 : ",
+                          0),
+              0u)
+        << r.out;
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+}
+
 }  // namespace
