@@ -31,8 +31,11 @@ void note_exit(const block* b, uint32_t next, uint32_t at) {
 // nothing: a block ends before a breakpoint and is never chained to one,
 // a STORE to a watched word leaves its block, and an interrupt request
 // makes every exit leave the hot path; each then stops at `enter`.
+// flatten: every instruction's semantics, the floating-point unit's
+// arithmetic with them, is inlined here, whatever the inliner's growth
+// limits make of a program that grows around the engine.
 template <bool limited>
-stop_reason run_blocks_with(uint64_t& limit_left) {
+[[gnu::flatten]] stop_reason run_blocks_with(uint64_t& limit_left) {
     static engine_labels labels;
     if (!labels.close) {
         // Every opcode but CALC has a label of its name (CALC words get their
