@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "assemble/assembler.h"
-#include "assemble/image_file.h"
+#include "files/output_file.h"
 #include "assemble/source_files.h"
 #include "isa/symbol_map.h"
 
@@ -120,7 +120,7 @@ options parse_arguments(int argc, char** argv) {
 // dependencies when written.
 struct output {
     std::string role;  // "image", "symbol map", "listing", "dependency file"
-    std::unique_ptr<image_file> file;
+    std::unique_ptr<output_file> file;
     std::string bytes;
 };
 
@@ -159,15 +159,15 @@ int assemble_file(const options& o) {
     source_file source(o.source);
     const std::vector<input_file> inputs = {{"source file", o.source, source.status()}};
     std::vector<output> outputs;
-    outputs.push_back({"image", std::make_unique<image_file>(o.image, inputs), ""});
+    outputs.push_back({"image", std::make_unique<output_file>(o.image, inputs), ""});
     // A device or a pipe has no folder to put a map beside.
     if (o.write_map && (o.map || !outputs[0].file->in_place()))
         outputs.push_back(
-            {"symbol map", std::make_unique<image_file>(o.map.value_or(map_path(o.image)), inputs), ""});
+            {"symbol map", std::make_unique<output_file>(o.map.value_or(map_path(o.image)), inputs), ""});
     if (!o.listing.empty())
-        outputs.push_back({"listing", std::make_unique<image_file>(o.listing, inputs), ""});
+        outputs.push_back({"listing", std::make_unique<output_file>(o.listing, inputs), ""});
     if (!o.depfile.empty())
-        outputs.push_back({"dependency file", std::make_unique<image_file>(o.depfile, inputs), ""});
+        outputs.push_back({"dependency file", std::make_unique<output_file>(o.depfile, inputs), ""});
     refuse_doubles(outputs);
 
     assembly_options settings;

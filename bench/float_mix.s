@@ -1,6 +1,6 @@
 ; Floating-point mix: FADD, FSUB, FMUL, FINV and FSQRT in a dependent chain.
 ; read_file holds the iteration count, 4 bytes, least significant first.
-        .include "../lib/words.s"
+        .include "../asmlib/words.s"
         read_word r1, r2            ; r1: iterations left
 
         LOAD r10, x0(r0)

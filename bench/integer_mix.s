@@ -1,7 +1,7 @@
 ; Integer mix: ADDI, ADD/SUB, shifts, logic, branches and a JAL/JR call in
 ; every iteration. read_file holds the iteration count, 4 bytes, least
 ; significant first.
-        .include "../lib/words.s"
+        .include "../asmlib/words.s"
         read_word r1, r2            ; r1: iterations left
 
         ADDI r3, r0, 12345

@@ -1,7 +1,7 @@
 ; Memory mix: LOAD and STORE over 8,192 words, twice the data-cache model's
 ; 4,096 lines, so that loads keep missing. read_file holds the iteration
 ; count, 4 bytes, least significant first; each iteration sweeps once.
-        .include "../lib/words.s"
+        .include "../asmlib/words.s"
         read_word r1, r2            ; r1: sweeps left
 
         ADDI r20, r0, 8191          ; index mask

@@ -1,7 +1,7 @@
 ; SIN/COS mix: sine and cosine of an angle that keeps growing, so that the
 ; argument reduction runs too. read_file holds the iteration count, 4 bytes,
 ; least significant first.
-        .include "../lib/words.s"
+        .include "../asmlib/words.s"
         read_word r1, r2            ; r1: iterations left
 
         LOAD r10, x0(r0)

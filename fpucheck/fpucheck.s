@@ -25,7 +25,7 @@
 ; byte, r63 = the return address of read_rest and write_word. r0 is never
 ; written before the end and stays 0.
 
-        .include "../lib/words.s"
+        .include "../asmlib/words.s"
 
 next:   GET   r3                ; the first byte of a, or -1 at the end
         BEI   r3, -1, end

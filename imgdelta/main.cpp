@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "assemble/image_file.h"
+#include "files/output_file.h"
 #include "imgdelta/command_line.h"
 #include "imgdelta/compare.h"
 #include "imgdelta/metrics.h"
@@ -20,11 +20,11 @@ namespace {
 // The difference picture's file: whole once committed, or left as it was.
 class file_sink final : public byte_sink {
 public:
-    explicit file_sink(image_file& file) : file_(file) {}
+    explicit file_sink(output_file& file) : file_(file) {}
     void put(const char* bytes, std::size_t size) override { file_.append(bytes, size); }
 
 private:
-    image_file& file_;
+    output_file& file_;
 };
 
 // The pictures that -o must not replace: those that exist by now.
@@ -50,7 +50,7 @@ ppm read_named(const char* name) {
 int compare_pictures(const invocation& command, int error_status) {
     // The file is prepared before the pictures are read, so that a name it
     // cannot take is reported at once; a failure on the way leaves it as it was.
-    std::optional<image_file> file;
+    std::optional<output_file> file;
     if (command.output && *command.output != "-") file.emplace(*command.output, input_pictures(command));
     ppm first = read_named(command.first);
     ppm second = read_named(command.second);

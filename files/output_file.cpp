@@ -1,6 +1,6 @@
-// Writing the image: following IMAGE's links, the temporary file and its
+// Writing an output file: following NAME's links, the temporary file and its
 // removal on a signal, the rename, and the write in place.
-#include "assemble/image_file.h"
+#include "files/output_file.h"
 
 #include <fcntl.h>
 #include <linux/magic.h>
@@ -17,7 +17,7 @@
 namespace {
 
 // The names of the temporary files while they exist, for the signal
-// handler: one slot per image_file.
+// handler: one slot per output_file.
 constexpr int slots = 4;
 std::string temporary_names[slots];
 volatile std::sig_atomic_t temporary_exists[slots] = {};
@@ -66,8 +66,8 @@ private:
     sigset_t before_;
 };
 
-std::runtime_error write_error(const std::string& image, int error) {
-    return std::runtime_error("cannot write " + image + ": " + std::strerror(error));
+std::runtime_error write_error(const std::string& name, int error) {
+    return std::runtime_error("cannot write " + name + ": " + std::strerror(error));
 }
 
 // Writes all the bytes to fd; 0, or the errno of the failed write.
@@ -102,25 +102,25 @@ struct link_end {
     struct stat status;  // of the file, when it exists
 };
 
-// Follows IMAGE link by link, as the kernel does, to the file it names.
-link_end follow_links(const std::string& image) {
-    std::string path = image;
+// Follows NAME link by link, as the kernel does, to the file it names.
+link_end follow_links(const std::string& name) {
+    std::string path = name;
     for (int links = 0;; ++links) {
         struct stat status;
         if (lstat(path.c_str(), &status) != 0) {
             if (errno == ENOENT) return {path, false, false, {}};
-            throw write_error(image, errno);
+            throw write_error(name, errno);
         }
         if (!S_ISLNK(status.st_mode)) return {path, true, !S_ISREG(status.st_mode), status};
         if (made_up_by_kernel(path)) {
-            if (stat(path.c_str(), &status) != 0) throw write_error(image, errno);
+            if (stat(path.c_str(), &status) != 0) throw write_error(name, errno);
             return {path, true, true, status};
         }
-        if (links == 40) throw write_error(image, ELOOP);
+        if (links == 40) throw write_error(name, ELOOP);
         char text[PATH_MAX];
         const ssize_t length = readlink(path.c_str(), text, sizeof text);
-        if (length < 0) throw write_error(image, errno);
-        if (static_cast<size_t>(length) == sizeof text) throw write_error(image, ENAMETOOLONG);
+        if (length < 0) throw write_error(name, errno);
+        if (static_cast<size_t>(length) == sizeof text) throw write_error(name, ENAMETOOLONG);
         const std::string next(text, static_cast<size_t>(length));
         path = next[0] == '/' ? next : folder_of(path) + next;
     }
@@ -134,34 +134,34 @@ mode_t current_umask() {
 
 }  // namespace
 
-image_file::image_file(const std::string& image, const std::vector<input_file>& inputs) : image_(image) {
-    const link_end found = follow_links(image);
+output_file::output_file(const std::string& name, const std::vector<input_file>& inputs) : name_(name) {
+    const link_end found = follow_links(name);
     target_ = found.path;
     exists_ = found.exists;
     status_ = found.status;
     for (const input_file& input : inputs) refuse(input);
     in_place_ = found.in_place;
     if (in_place_) return;
-    // A replaced image keeps its permission bits, but not set-user-ID and
-    // set-group-ID, as the new file may have another owner; a new image gets
+    // A replaced file keeps its permission bits, but not set-user-ID and
+    // set-group-ID, as the new file may have another owner; a new file gets
     // what the umask leaves of 0666.
     mode_ = found.exists ? found.status.st_mode & 0777 : 0666 & ~current_umask();
     catch_cleanup_signals();
     int slot = 0;
     while (slot < slots && slot_taken[slot]) ++slot;
-    if (slot == slots) throw std::logic_error("more image_files at once than there are slots");
+    if (slot == slots) throw std::logic_error("more output_files at once than there are slots");
     const std::string folder = folder_of(target_);
-    std::string name = folder + "." + target_.substr(folder.size()) + ".XXXXXX";
+    std::string temporary = folder + "." + target_.substr(folder.size()) + ".XXXXXX";
     signals_held held;
-    temporary_fd_ = mkstemp(name.data());
-    if (temporary_fd_ < 0) throw write_error(image, errno);
+    temporary_fd_ = mkstemp(temporary.data());
+    if (temporary_fd_ < 0) throw write_error(name, errno);
     slot_ = slot;
     slot_taken[slot_] = true;
-    temporary_names[slot_] = name;
+    temporary_names[slot_] = temporary;
     temporary_exists[slot_] = 1;
 }
 
-image_file::~image_file() {
+output_file::~output_file() {
     if (slot_ >= 0) {
         signals_held held;
         if (temporary_exists[slot_]) unlink(temporary_names[slot_].c_str());
@@ -172,33 +172,33 @@ image_file::~image_file() {
     if (in_place_fd_ >= 0) close(in_place_fd_);
 }
 
-void image_file::refuse(const input_file& input) const {
+void output_file::refuse(const input_file& input) const {
     if (exists_ && S_ISREG(status_.st_mode) && status_.st_dev == input.status.st_dev &&
         status_.st_ino == input.status.st_ino)
-        throw std::runtime_error("cannot write " + image_ + ": it is the " + input.role + " " + input.name);
+        throw std::runtime_error("cannot write " + name_ + ": it is the " + input.role + " " + input.name);
 }
 
-int image_file::in_place_fd() {
+int output_file::in_place_fd() {
     if (in_place_fd_ < 0) in_place_fd_ = open(target_.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
-    if (in_place_fd_ < 0) throw write_error(image_, errno);
+    if (in_place_fd_ < 0) throw write_error(name_, errno);
     return in_place_fd_;
 }
 
-void image_file::append(const char* bytes, size_t size) {
+void output_file::append(const char* bytes, size_t size) {
     if (const int error = write_all(in_place_ ? in_place_fd() : temporary_fd_, bytes, size))
-        throw write_error(image_, error);
+        throw write_error(name_, error);
 }
 
-void image_file::commit() {
+void output_file::commit() {
     if (in_place_) {
         const int error = close(in_place_fd()) == 0 ? 0 : errno;
         in_place_fd_ = -1;
-        if (error) throw write_error(image_, error);
+        if (error) throw write_error(name_, error);
         return;
     }
     int error = fchmod(temporary_fd_, mode_) == 0 ? 0 : errno;
-    // On the disk before it takes the image's name: a crash leaves the old
-    // image or the whole new one.
+    // On the disk before it takes the file's name: a crash leaves the old
+    // file or the whole new one.
     if (!error && fsync(temporary_fd_) != 0) error = errno;
     if (close(temporary_fd_) != 0 && !error) error = errno;
     temporary_fd_ = -1;
@@ -210,5 +210,5 @@ void image_file::commit() {
             error = errno;
     }
     // The destructor removes a temporary file that did not take the name.
-    if (error) throw write_error(image_, error);
+    if (error) throw write_error(name_, error);
 }

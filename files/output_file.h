@@ -1,5 +1,5 @@
-// A file that a program writes for its user (assemble's image, imgdelta's
-// difference picture): complete or as it was, through links, into devices and
+// A file that a program writes for its user (assemble's image and map,
+// imgdelta's difference picture): complete or as it was, through links, into devices and
 // pipes, and never over one of the program's own input files.
 #pragma once
 
@@ -17,22 +17,22 @@ struct input_file {
     struct stat status;
 };
 
-// IMAGE with its links followed. A regular file, or a new one, is written
+// NAME with its links followed. A regular file, or a new one, is written
 // under a temporary name in its own folder, synced and renamed over it: the
 // file is either complete or as it was, keeps its permission bits, and a link
 // to it stays a link. The temporary file goes on every way out, SIGINT, SIGTERM
 // and SIGHUP included. A device, a pipe, and whatever a link that the kernel
 // makes up (/dev/stdout, via /proc/self/fd/1) leads to, is written in place.
-// Up to four image_files at a time, for the files that one run writes.
-class image_file {
+// Up to four output_files at a time, for the files that one run writes.
+class output_file {
 public:
-    // Finds what IMAGE names and, for a file to replace, creates the
-    // temporary file. Throws std::runtime_error "cannot write IMAGE: why",
-    // also when IMAGE is one of the `inputs`.
-    image_file(const std::string& image, const std::vector<input_file>& inputs);
-    ~image_file();
-    image_file(const image_file&) = delete;
-    image_file& operator=(const image_file&) = delete;
+    // Finds what NAME names and, for a file to replace, creates the
+    // temporary file. Throws std::runtime_error "cannot write NAME: why",
+    // also when NAME is one of the `inputs`.
+    output_file(const std::string& name, const std::vector<input_file>& inputs);
+    ~output_file();
+    output_file(const output_file&) = delete;
+    output_file& operator=(const output_file&) = delete;
 
     // Adds bytes to the file: to the temporary file, or to a device or pipe
     // (opened at the first bytes). Throws std::runtime_error as above when
@@ -57,7 +57,7 @@ public:
 private:
     int in_place_fd();
 
-    std::string image_;    // as the user named it, for messages
+    std::string name_;     // as the user named it, for messages
     std::string target_;   // the file to replace or to write in place
     bool exists_ = false;  // and its status when it exists
     struct stat status_ {};
