@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "assemble/assembler.h"
-#include "files/output_file.h"
 #include "assemble/source_files.h"
+#include "files/output_file.h"
 #include "isa/symbol_map.h"
 
 namespace {
