@@ -23,7 +23,7 @@ std::string operand_text(operand kind, uint32_t word, int64_t address, const add
         case operand::rd: return reg(rd(word));
         case operand::imm: return std::to_string(imm(word));
         case operand::cimm: return std::to_string(cimm(word));
-        case operand::target: return address_text(address + 1 + imm(word), names);
+        case operand::target: return address_text(relative_target(address, imm(word)), names);
         case operand::offset_base:
             // An offset from r0 is an address.
             return (rs(word) == 0 ? address_text(imm(word), names) : std::to_string(imm(word))) + "(" +

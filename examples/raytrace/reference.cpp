@@ -15,9 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "simulate/core/host_float.h"
 #include "simulate/fpu/float_unit.h"
-#include "simulate/host_float.h"
-#include "simulate/semantics.h"
 #include "simulate/transcendental/cordic.h"
 #include "simulate/transcendental/sin_cos_atan.h"
 

@@ -1,12 +1,13 @@
 // The statistics table and the two cache models.
-#include "simulate/statistics.h"
+#include "simulate/core/statistics.h"
 
 #include <gtest/gtest.h>
 
 #include "isa/instruction_words.h"
-#include "simulate/console.h"
+#include "simulate/core/console.h"
+#include "simulate/engines/engine.h"
+#include "simulate/engines/run.h"
 #include "simulate/machine.h"
-#include "simulate/run.h"
 #include "simulate/tests/assembled.h"
 #include "simulate/tests/engine_choice.h"
 #include "testing/run_program.h"
