@@ -3,7 +3,6 @@
 // of single pairs.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <random>
 #include <sstream>
 
@@ -11,6 +10,7 @@
 #include "fpucheck/operands.h"
 #include "fpucheck/tests/stand_in.h"
 #include "simulate/fpu/float_unit.h"
+#include "testing/pinned.h"
 
 namespace {
 
@@ -85,16 +85,14 @@ expected_figures expect(uint32_t seed, uint64_t pairs, operation op) {
     return f;
 }
 
-TEST(BoundedRun, AFixedSeedGivesTheStoredReport) {
+TEST(BoundedRun, AFixedSeedGivesThePinnedReport) {
     temp_dir dir;
     put_programs(dir);
     program_result r = fpucheck(dir, {"--seed", "2026", "--pairs", "2000", "--op", "all", "--batch", "500"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "fpucheck: seed 2026\n");
-    std::ifstream stored(FPUCHECK_SOURCE_DIR "/tests/seed_2026_report.txt");
-    std::stringstream expected;
-    expected << stored.rdbuf();
-    EXPECT_EQ(without_timing(r.out), expected.str());
+    const std::string report = without_timing(r.out);
+    EXPECT_EQ(report, pinned_text(FPUCHECK_SOURCE_DIR "/tests/seed_2026_report.txt", report));
 }
 
 TEST(BoundedRun, BatchesAndJobsGiveTheReportOfSinglePairs) {
