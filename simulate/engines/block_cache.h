@@ -44,8 +44,8 @@ constexpr uint64_t unchained = UINT64_MAX;  // a count never reached
 
 // The labels of the instantiation of the engine that runs the blocks.
 struct engine_labels {
-    const void* opcode[16];
-    const void* function[64];
+    const void* opcode[opcode_count];
+    const void* function[function_count];
     const void* close;          // after a last instruction that does not leave by itself
     const void* close_checked;  // the same after GET or an undefined code: a message may be due
     const void* dead;           // the first op of a dropped block that a chain still leads to
