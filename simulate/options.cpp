@@ -62,7 +62,13 @@ const char help_text[] =
     "      --trace-from=LOC         trace from the first time pc reaches LOC\n"
     "      --stats-json=FILE        the statistics also as JSON to FILE\n"
     "\n"
-    "      --engine=fast            decoded blocks of instructions (the default)\n"
+#if SIMULATE_JIT
+    "      --engine=jit             blocks translated to host code (the default)\n"
+    "      --engine=block           blocks of decoded instructions (also: fast)\n"
+#else
+    "      --engine=block           blocks of decoded instructions (the default;\n"
+    "                               also: fast)\n"
+#endif
     "      --engine=reference       the table loop, one instruction at a time\n"
     "  -h, --help                   this text\n"
     "      --version                the version\n"
@@ -112,7 +118,7 @@ simulate_options parse_command_line(int argc, char** argv) {
                 if (std::optional<engine_kind> engine = engine_named(optarg)) {
                     parsed.engine = *engine;
                 } else {
-                    std::fprintf(stderr, "simulate: unknown engine '%s' (fast or reference)\n", optarg);
+                    std::fprintf(stderr, "simulate: unknown engine '%s' (%s)\n", optarg, engine_names());
                     usage();
                 }
                 break;

@@ -8,7 +8,7 @@
 #include "simulate/engines/engine.h"
 
 struct simulate_options {
-    engine_kind engine = engine_kind::fast;
+    engine_kind engine = default_engine();
     bool listing = false;  // stops list the code instead of running the step command
     bool debug = false;    // the command console instead of the step-mode prompt
     // Locations as written (numbers or labels): they are read once the

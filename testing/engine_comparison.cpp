@@ -147,6 +147,17 @@ std::string first_difference(const run_outcome& a, const run_outcome& b) {
     return "";
 }
 
+std::string engines_differ(const comparison_input& input, std::span<const engine_kind> engines) {
+    std::vector<run_outcome> outcomes;
+    for (engine_kind engine : engines) outcomes.push_back(run_on(engine, input));
+    for (size_t a = 0; a < outcomes.size(); ++a)
+        for (size_t b = a + 1; b < outcomes.size(); ++b)
+            if (std::string difference = first_difference(outcomes[a], outcomes[b]); !difference.empty())
+                return std::string(engine_name(engines[a])) + " and " + engine_name(engines[b]) + ": " +
+                       difference;
+    return "";
+}
+
 namespace {
 
 // The input's bytes one at a time; zeros once they are used up.

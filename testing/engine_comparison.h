@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,11 @@ run_outcome run_on(engine_kind engine, const comparison_input& input);
 
 // The first thing in which two outcomes differ, as text, or "".
 std::string first_difference(const run_outcome& a, const run_outcome& b);
+
+// Runs `input` on each of `engines` and compares every pair: the first
+// difference, naming the two engines, or "".
+std::string engines_differ(const comparison_input& input,
+                           std::span<const engine_kind> engines = all_engines());
 
 // A program from arbitrary bytes, made to find what a block engine gets
 // wrong: stores into code ahead of and behind the store, into its own

@@ -78,7 +78,8 @@ inline bool fbl(const fields& f) { return float_word_less(reg[f.rs], reg[f.rt]);
 inline bool fbge(const fields& f) { return !float_word_less(reg[f.rs], reg[f.rt]); }
 
 // JAL at `address` links the word after it; it always jumps to jump_target.
-inline void jal(const fields& f, uint32_t address) { reg[f.rt] = address + 1; }
+constexpr uint32_t jal_link(uint32_t address) { return address + 1; }
+inline void jal(const fields& f, uint32_t address) { reg[f.rt] = jal_link(address); }
 // JR's target, an absolute address.
 inline uint32_t jr(const fields& f) { return reg[f.rs] + f.imm; }
 

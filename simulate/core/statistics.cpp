@@ -17,6 +17,14 @@ int64_t pfcache_count;
 uint32_t lcache_tbl[cache_lines];
 int64_t lcache_count;
 
+namespace {
+
+void (*tag_change_hook)(uint32_t line, uint32_t old_tag);
+
+}  // namespace
+
+void on_fetch_tag_change(void (*hook)(uint32_t line, uint32_t old_tag)) { tag_change_hook = hook; }
+
 uint32_t fetch_miss(uint32_t from, uint32_t next) {
     const bool sequential = next == from + 1;
     if (next > address_mask) {
@@ -27,6 +35,7 @@ uint32_t fetch_miss(uint32_t from, uint32_t next) {
     if (!sequential) ++pfcache_count;
     ++fcache_count;
     advance_epoch();
+    if (tag_change_hook) tag_change_hook(cache_line(next), fcache_tbl[cache_line(next)]);
     fcache_tbl[cache_line(next)] = next;
     return next;
 }
@@ -75,6 +84,8 @@ void print_statistics() {
 }
 
 void reset_statistics() {
+    if (tag_change_hook)
+        for (uint32_t line = 0; line < cache_lines; ++line) tag_change_hook(line, fcache_tbl[line]);
     std::memset(op_count, 0, sizeof op_count);
     std::memset(fnct_count, 0, sizeof fnct_count);
     std::memset(fcache_tbl, 0, sizeof fcache_tbl);

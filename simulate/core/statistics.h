@@ -23,6 +23,11 @@ extern int64_t lcache_count;  // LOAD misses (LERR)
 // (core/epoch.h), so that a fast engine sees that its look-ups may miss.
 uint32_t fetch_miss(uint32_t from, uint32_t next);
 
+// From now on every change of a fetch tag calls `hook` with the line and the
+// address that it held before, so that an engine that relies on particular
+// look-ups hitting hears of exactly those that no longer would.
+void on_fetch_tag_change(void (*hook)(uint32_t line, uint32_t old_tag));
+
 // The instruction at `from` moved on to `next` (from + dpc): the fetch model
 // looks `next` up, counting a miss (PFERR too unless next is from + 1) when
 // its line holds another address. Returns the address of the next

@@ -16,10 +16,6 @@ uint64_t block_generation;
 
 namespace {
 
-// When either pool is full, every block is dropped and decoding starts over.
-constexpr uint32_t max_blocks = 1 << 17;
-constexpr uint32_t max_ops = 1 << 21;
-
 block blocks[max_blocks];
 decoded_op ops[max_ops];
 uint32_t op_words[max_ops];  // the word of each op, for counting
@@ -70,6 +66,7 @@ void drop_block(block* b) {
     count_runs(b);
     block_at[b->start] = nullptr;
     b->ops[0].code = labels->dead;  // for the chains that still lead here
+    if (labels->dropped) labels->dropped(b);
 }
 
 // Drops every block that holds the word at `address`: they start at most
@@ -104,6 +101,8 @@ void use_labels(const engine_labels& new_labels) {
     drop_all_blocks(true);
     labels = &new_labels;
 }
+
+const engine_labels* labels_in_use() { return labels; }
 
 block* decode_block(uint32_t start) {
     if (blocks_used == max_blocks || ops_used + max_block_length + 1 > max_ops) drop_all_blocks(true);
@@ -159,6 +158,14 @@ block* decode_block(uint32_t start) {
 
 uint32_t word_of(const decoded_op* o) { return op_words[o - ops]; }
 
+uint32_t block_number(const block* b) { return static_cast<uint32_t>(b - blocks); }
+block* numbered_block(uint32_t number) { return &blocks[number]; }
+
+bool may_chain(const block* b, int k, uint32_t next) {
+    if (!b->register_jump || k == 0) return b->stampable[k];
+    return next <= address_mask && !collides(b->start + 1, last_address(b), next);
+}
+
 uint32_t block_fetches(block* b, int k, uint32_t next) {
     const uint32_t last = last_address(b);
     if (b->clean[k] != current_epoch()) {
@@ -187,6 +194,7 @@ void fold_block_runs() {
 }
 
 void drop_all_blocks(bool count) {
+    if (labels && labels->all_dropped) labels->all_dropped();
     for (uint32_t i = 0; i < blocks_used; ++i) {
         block* b = &blocks[i];
         if (count) count_runs(b);

@@ -19,6 +19,9 @@
 #include "simulate/machine.h"
 
 constexpr uint32_t max_block_length = 32;
+// When either pool is full, every block is dropped and decoding starts over.
+constexpr uint32_t max_blocks = 1 << 17;
+constexpr uint32_t max_ops = 1 << 21;
 
 struct decoded_op {
     const void* code;  // the engine's label for it
@@ -49,10 +52,16 @@ struct engine_labels {
     const void* close;          // after a last instruction that does not leave by itself
     const void* close_checked;  // the same after GET or an undefined code: a message may be due
     const void* dead;           // the first op of a dropped block that a chain still leads to
+    // What an engine that keeps more of a block than its ops (translated
+    // code, chains of its own) hears of: a block dropped, every block dropped.
+    void (*dropped)(block* b) = nullptr;
+    void (*all_dropped)() = nullptr;
 };
 
 // Blocks decoded with other labels are dropped (their runs counted).
 void use_labels(const engine_labels& labels);
+// The labels that the live blocks were decoded with.
+const engine_labels* labels_in_use();
 
 extern block* block_at[memory_words];  // the live block entered at each address, or null
 // Grows whenever every block is dropped at once: a block pointer held across
@@ -70,6 +79,22 @@ inline block* find_block(uint32_t address) {
 inline uint32_t last_address(const block* b) { return b->start + b->length - 1u; }
 // The word an op was decoded from.
 uint32_t word_of(const decoded_op* o);
+// A block's place in the pool, 0 to max_blocks - 1, for what an engine keeps beside it.
+uint32_t block_number(const block* b);
+block* numbered_block(uint32_t number);
+
+// pc, dpc and inst after a complete run of `b` that went on to `next`, which
+// the fetch model turned into `at`.
+inline void note_exit(const block* b, uint32_t next, uint32_t at) {
+    pc = static_cast<int32_t>(at);
+    dpc = static_cast<int32_t>(next - last_address(b));
+    inst = word_of(b->ops + b->length - 1);
+}
+
+// Whether the fetch look-ups of a run that leaves by exit k for `next` all
+// hit once they have been made: no line of its sequential fetches is
+// `next`'s, and next lies in memory. Only then may that exit be chained.
+bool may_chain(const block* b, int k, uint32_t next);
 
 // The fetch model's look-ups of a block's run that leaves by exit k for
 // `next` (exit[k], or JR's target): those of its sequential fetches, unless

@@ -19,14 +19,6 @@
 
 namespace {
 
-// pc, dpc and inst after a complete run of `b` that went on to `next`, which
-// the fetch model turned into `at`.
-void note_exit(const block* b, uint32_t next, uint32_t at) {
-    pc = static_cast<int32_t>(at);
-    dpc = static_cast<int32_t>(next - last_address(b));
-    inst = word_of(b->ops + b->length - 1);
-}
-
 // `limited`: the limit is counted down at every block exit, and the blocks
 // run whole only while it allows. The stop requests cost the hot path
 // nothing: a block ends before a breakpoint and is never chained to one,

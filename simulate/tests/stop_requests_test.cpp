@@ -1,4 +1,4 @@
-// The stop requests on both engines: an instruction limit, breakpoints,
+// The stop requests on every engine: an instruction limit, breakpoints,
 // watched words and interrupts stop a run exactly where they say, and the
 // engines agree on the machine they stop with.
 #include "simulate/engines/stop_requests.h"
@@ -9,6 +9,8 @@
 #include <sys/time.h>
 
 #include <cstring>
+#include <span>
+#include <vector>
 
 #include "simulate/core/console.h"
 #include "simulate/core/statistics.h"
@@ -19,7 +21,7 @@
 
 namespace {
 
-const engine_kind engines[] = {engine_kind::fast, engine_kind::reference};
+const std::span<const engine_kind> engines = all_engines();
 
 // Ten rounds of a five-word loop body that stores into `data`.
 const char loop_program[] = R"(
@@ -63,16 +65,17 @@ protected:
 
 TEST_F(StopRequests, TheLimitStopsAfterExactlySoManyInstructions) {
     for (uint64_t n = 0; n <= 56; ++n) {
-        std::string states[2];
-        for (int e = 0; e < 2; ++e) {
+        std::vector<std::string> states;
+        for (engine_kind engine : engines) {
             start();
             uint64_t left = n;
-            stop_reason why = execute(engines[e], left);
-            EXPECT_EQ(why, n < 52 ? stop_reason::limit : stop_reason::ended) << n;
-            EXPECT_EQ(executed(), static_cast<int64_t>(std::min<uint64_t>(n, 52))) << n;
-            states[e] = machine_state();
+            stop_reason why = execute(engine, left);
+            EXPECT_EQ(why, n < 52 ? stop_reason::limit : stop_reason::ended) << n << engine_name(engine);
+            EXPECT_EQ(executed(), static_cast<int64_t>(std::min<uint64_t>(n, 52)))
+                << n << engine_name(engine);
+            states.push_back(machine_state());
+            EXPECT_EQ(states.back(), states.front()) << n << engine_name(engine);
         }
-        EXPECT_EQ(states[0], states[1]) << n;
     }
 }
 
@@ -120,21 +123,21 @@ TEST_F(StopRequests, AWatchedWordStopsAfterTheStoreThatWritesIt) {
     }
 }
 
-TEST_F(StopRequests, RequestsOnCodeThatTheFastEngineHasDecoded) {
-    // The blocks are decoded by a first run; the requests set afterwards
-    // still stop the next run where they say.
-    std::string states[2];
-    for (int e = 0; e < 2; ++e) {
+TEST_F(StopRequests, RequestsOnCodeThatAnEngineHasDecoded) {
+    // The blocks are decoded (and translated) by a first run; the requests
+    // set afterwards still stop the next run where they say.
+    std::vector<std::string> states;
+    for (engine_kind engine : engines) {
         start();
         uint64_t left = 12;
-        execute(engines[e], left);
+        execute(engine, left);
         set_breakpoint(2);
         uint64_t more = no_limit;
-        EXPECT_EQ(run(engines[e], more), run_end::breakpoint);
+        EXPECT_EQ(run(engine, more), run_end::breakpoint);
         EXPECT_EQ(pc, 2);
-        states[e] = machine_state();
+        states.push_back(machine_state());
+        EXPECT_EQ(states.back(), states.front()) << engine_name(engine);
     }
-    EXPECT_EQ(states[0], states[1]);
 }
 
 TEST_F(StopRequests, AnInterruptRequestedBeforeARunStopsItAtOnce) {

@@ -1,0 +1,628 @@
+// The translation of one block, instruction by instruction, with xbyak
+// (Debian's libxbyak-dev, header-only). xbyak was chosen over asmjit by
+// measurement: both emit the same instructions, asmjit about 15 % faster
+// (callgrind: 350 against 420 host instructions per instruction emitted),
+// which is under 2 % of any benchmark run, while xbyak adds no library to
+// the static program and nothing to its start-up.
+#include "simulate/engines/jit_translator.h"
+
+#include <xbyak/xbyak.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+#include "isa/codes.h"
+#include "isa/formats.h"
+#include "simulate/core/flagged_words.h"
+#include "simulate/core/semantics.h"
+#include "simulate/core/statistics.h"
+#include "simulate/engines/code_memory.h"
+
+translation translations[max_blocks];
+int64_t translated_limit;
+
+namespace {
+
+using namespace Xbyak::util;
+using Xbyak::Address;
+using Xbyak::CodeGenerator;
+using Xbyak::Label;
+using Xbyak::Reg32;
+using Xbyak::Reg64;
+
+// The functions that translated code calls, by code: the semantics of every
+// function code and of every branch, and what a STORE to a flagged word
+// tells (core/flagged_words.h).
+struct call_table {
+    std::array<void (*)(const instruction_fields&), function_count> function;
+    std::array<bool (*)(const instruction_fields&), opcode_count> condition;
+    void (*flagged_written)(uint32_t address);
+};
+
+call_table calls = [] {
+    call_table table{};
+    table.function.fill(semantics::fnct_error);
+#define FUNCTION(code, mnemonic, name, form, effect) table.function[code] = semantics::name;
+#include "isa/functions.def"
+#undef FUNCTION
+    table.condition = semantics::branch_conditions;
+    table.flagged_written = flagged_word_written;
+    return table;
+}();
+
+// Where the word that translated code returns keeps what (decode_exit).
+constexpr int kind_shift = 0, ops_shift = 2, block_shift = 8, target_shift = 32;
+
+uint32_t exit_word(uint32_t block, exit_kind kind, uint32_t ops_run = 0) {
+    return static_cast<uint32_t>(kind) << kind_shift | ops_run << ops_shift | block << block_shift;
+}
+
+// The displacement of `p` from reg, which rbx holds in translated code.
+int32_t from_reg(const void* p) {
+    const intptr_t distance = reinterpret_cast<intptr_t>(p) - reinterpret_cast<intptr_t>(reg);
+    if (distance != static_cast<int32_t>(distance)) {
+        std::fputs("simulate: the machine's data lies too far apart for translated code\n", stderr);
+        std::abort();
+    }
+    return static_cast<int32_t>(distance);
+}
+
+Address guest(unsigned r) { return dword[rbx + from_reg(&reg[r])]; }
+
+// The guest registers that a block keeps in host registers, and which of
+// them changed since reg was last written. rax, rcx and rdx are left free
+// for the translation's own use; rbx holds reg. The first five survive calls.
+class register_cache {
+public:
+    explicit register_cache(CodeGenerator& code) : code_(code) {
+        guest_of_.fill(-1);
+        host_of_.fill(-1);
+    }
+
+    // The host register that holds guest register r, loaded if need be; it
+    // stays r's for the rest of the instruction.
+    Reg32 use(unsigned r) {
+        int h = host_of_[r];
+        if (h < 0) {
+            h = take_host();
+            bind(r, h);
+            code_.mov(Reg32(hosts[h]), guest(r));
+        }
+        touch(h);
+        return Reg32(hosts[h]);
+    }
+    // A host register for r's next value (r's present value is gone), other
+    // than those the instruction uses.
+    Reg32 fresh(unsigned r) {
+        forget(r);
+        const int h = take_host();
+        bind(r, h);
+        dirty_[h] = true;
+        touch(h);
+        return Reg32(hosts[h]);
+    }
+    // r's host register was written in place.
+    void changed(unsigned r) { dirty_[host_of_[r]] = true; }
+    // r's value in a host register, if any, is no longer r's.
+    void forget(unsigned r) {
+        const int h = host_of_[r];
+        if (h < 0) return;
+        host_of_[r] = -1;
+        guest_of_[h] = -1;
+        dirty_[h] = false;
+    }
+    void instruction_done() { in_use_ = 0; }
+
+    // The changed registers, as (guest, host) pairs: what a write back stores.
+    struct pending_write {
+        uint8_t guest, host;
+    };
+    std::vector<pending_write> pending_writes() const {
+        std::vector<pending_write> writes;
+        for (int h = 0; h < host_count; ++h)
+            if (dirty_[h])
+                writes.push_back({static_cast<uint8_t>(guest_of_[h]), static_cast<uint8_t>(hosts[h])});
+        return writes;
+    }
+    static void write_back(CodeGenerator& code, const std::vector<pending_write>& writes) {
+        for (const pending_write& w : writes) code.mov(guest(w.guest), Reg32(w.host));
+    }
+    // Every changed register written back to reg; the values stay where they are.
+    void write_back() {
+        write_back(code_, pending_writes());
+        dirty_.fill(false);
+    }
+    // After a call that wrote reg[written]: everything written back before
+    // it, the registers that a call may change hold nothing any more.
+    void after_call(unsigned written) {
+        forget(written);
+        for (int h = first_scratch; h < host_count; ++h)
+            if (guest_of_[h] >= 0) forget(static_cast<unsigned>(guest_of_[h]));
+    }
+
+private:
+    static constexpr int host_count = 11, first_scratch = 5;
+    static constexpr std::array<int, host_count> hosts = {
+        Reg64::RBP, Reg64::R12, Reg64::R13, Reg64::R14, Reg64::R15,  // callee-saved
+        Reg64::RSI, Reg64::RDI, Reg64::R8,  Reg64::R9,  Reg64::R10, Reg64::R11,
+    };
+
+    // A free host register, or the one used longest ago among those the
+    // instruction does not use, its guest written back if it changed.
+    int take_host() {
+        int chosen = -1;
+        for (int h = 0; h < host_count; ++h) {
+            if (in_use_ & (1u << h)) continue;
+            if (guest_of_[h] < 0) return h;
+            if (chosen < 0 || last_use_[h] < last_use_[chosen]) chosen = h;
+        }
+        const unsigned r = static_cast<unsigned>(guest_of_[chosen]);
+        if (dirty_[chosen]) code_.mov(guest(r), Reg32(hosts[chosen]));
+        forget(r);
+        return chosen;
+    }
+    void bind(unsigned r, int h) {
+        host_of_[r] = static_cast<int8_t>(h);
+        guest_of_[h] = static_cast<int8_t>(r);
+    }
+    void touch(int h) {
+        last_use_[h] = ++clock_;
+        in_use_ |= 1u << h;
+    }
+
+    CodeGenerator& code_;
+    std::array<int8_t, host_count> guest_of_;
+    std::array<int8_t, register_count> host_of_;
+    std::array<bool, host_count> dirty_{};
+    std::array<uint32_t, host_count> last_use_{};
+    uint32_t clock_ = 0;
+    uint32_t in_use_ = 0;
+};
+
+// The code generator over the whole of code memory, made at the first
+// translation, and the code at its start: the entry from C++ and the exit
+// back to it.
+struct code_space {
+    CodeGenerator code{code_memory_size, code_memory()};
+    uint64_t (*enter)(const void* code) = nullptr;
+    const void* leave = nullptr;
+    size_t start = 0;  // where translations begin
+
+    code_space() {
+        make_writable(code.getCode(), code.getCode() + 4096);
+        // The entry saves what the C++ caller keeps, aligns the stack for the
+        // calls the code makes, points rbx at reg and jumps to the block.
+        enter = code.getCurr<uint64_t (*)(const void*)>();
+        for (const Reg64& saved : {rbp, rbx, r12, r13, r14, r15}) code.push(saved);
+        code.sub(rsp, 8);
+        code.mov(rbx, reinterpret_cast<uintptr_t>(reg));
+        code.jmp(rdi);
+        // Each exit stub jumps here with its word in rax.
+        leave = code.getCurr();
+        code.add(rsp, 8);
+        for (const Reg64& saved : {r15, r14, r13, r12, rbx, rbp}) code.pop(saved);
+        code.ret();
+        start = code.getSize();
+        make_executable(code.getCode(), code.getCode() + 4096);
+    }
+};
+
+std::optional<code_space>& space() {
+    static std::optional<code_space> made;
+    if (!made && code_memory()) made.emplace();
+    return made;
+}
+
+// The code of one block: at most max_block_length instructions of a few
+// dozen bytes each, their out-of-line parts and the exits.
+constexpr size_t max_block_code = 6144;
+
+// The branches compared in the code: their condition code, against cimm or rt.
+enum class condition : uint8_t { none, equal, not_equal, less, greater_or_equal };
+struct inline_branch {
+    condition when;
+    bool against_constant;
+};
+
+// clang-format off
+constexpr std::array<inline_branch, opcode_count> inline_branches = [] {
+    std::array<inline_branch, opcode_count> table{};
+    table[opcode::BEI]  = {condition::equal,            true};
+    table[opcode::BNEI] = {condition::not_equal,        true};
+    table[opcode::BLI]  = {condition::less,             true};
+    table[opcode::BGEI] = {condition::greater_or_equal, true};
+    table[opcode::BE]   = {condition::equal,            false};
+    table[opcode::BNE]  = {condition::not_equal,        false};
+    table[opcode::BL]   = {condition::less,             false};
+    table[opcode::BGE]  = {condition::greater_or_equal, false};
+    return table;
+}();
+// clang-format on
+
+class block_translator {
+public:
+    block_translator(CodeGenerator& code, const void* leave, block* b, bool limited)
+        : code_(code),
+          regs_(code),
+          leave_(leave),
+          b_(b),
+          t_(translations[block_number(b)]),
+          limited_(limited) {
+        number_ = block_number(b);
+    }
+
+    void translate();
+
+    // The emitters of the function codes translated inline (the others are calls).
+    using function_emitter = void (block_translator::*)(const instruction_fields&);
+    void add(const instruction_fields& f);
+    void sub(const instruction_fields& f);
+    void and_(const instruction_fields& f) { commutative(f, &CodeGenerator::and_); }
+    void or_(const instruction_fields& f) { commutative(f, &CodeGenerator::or_); }
+    void xor_(const instruction_fields& f) { commutative(f, &CodeGenerator::xor_); }
+    void xnor(const instruction_fields& f);
+    void sll(const instruction_fields& f) { shift(f, &CodeGenerator::shl); }
+    void srr(const instruction_fields& f) { shift(f, &CodeGenerator::sar); }
+
+private:
+    using binary_operation = void (CodeGenerator::*)(const Xbyak::Operand&, const Xbyak::Operand&);
+    using shift_operation = void (CodeGenerator::*)(const Xbyak::Operand&, int);
+
+    void commutative(const instruction_fields& f, binary_operation operation);
+    void shift(const instruction_fields& f, shift_operation operation);
+    void addi(const instruction_fields& f);
+    void load(const instruction_fields& f);
+    void store(const instruction_fields& f, uint32_t i);
+    void call_function(unsigned function, uint32_t i);
+    void branch(unsigned opcode, uint32_t i);
+    void jal(const instruction_fields& f, uint32_t address);
+    void jr(const instruction_fields& f);
+    void close(bool checked);
+
+    // A complete run is over: registers written back, the run counted.
+    void complete_run() {
+        regs_.write_back();
+        code_.inc(qword[rbx + from_reg(&b_->runs)]);
+    }
+    // Code translated for a limit counts the block down and returns once
+    // the limit runs out.
+    void count_down(int k) {
+        if (!limited_) return;
+        code_.sub(qword[rbx + from_reg(&translated_limit)], b_->length);
+        code_.js(stubs_[k], CodeGenerator::T_NEAR);
+    }
+    void leave_by(int k) {
+        count_down(k);
+        code_.jmp(qword[rbx + from_reg(&t_.exit_code[k])]);
+    }
+    Address fields_of(uint32_t i) { return ptr[rbx + from_reg(&b_->ops[i].f)]; }
+    // eax = the data address of a LOAD or STORE, (R[rs] + imm) mod 2^20.
+    void data_address(const instruction_fields& f) {
+        code_.lea(eax, ptr[regs_.use(f.rs).cvt64() + f.imm]);
+        code_.and_(eax, address_mask);
+    }
+
+    // What runs out of the straight line: a LOAD's miss, a STORE's flagged word.
+    struct out_of_line {
+        Label entry, back;
+        bool load_miss;
+        uint32_t ops_run;
+        std::vector<register_cache::pending_write> writes;
+    };
+    void emit_out_of_line(out_of_line& part);
+
+    CodeGenerator& code_;
+    register_cache regs_;
+    const void* leave_;
+    block* b_;
+    translation& t_;
+    bool limited_;
+    uint32_t number_;
+    Label stubs_[2];
+    std::vector<out_of_line> parts_;
+};
+
+// clang-format off
+constexpr std::array<block_translator::function_emitter, function_count> inline_functions = [] {
+    std::array<block_translator::function_emitter, function_count> table{};
+    table[function_code::ADD]  = &block_translator::add;
+    table[function_code::SUB]  = &block_translator::sub;
+    table[function_code::AND]  = &block_translator::and_;
+    table[function_code::OR]   = &block_translator::or_;
+    table[function_code::XOR]  = &block_translator::xor_;
+    table[function_code::XNOR] = &block_translator::xnor;
+    for (unsigned k = 0; k < 8; ++k) {
+        table[function_code::SLL0 + k] = &block_translator::sll;
+        table[function_code::SRR0 + k] = &block_translator::srr;
+    }
+    return table;
+}();
+// clang-format on
+
+constexpr std::array<format, opcode_count> opcode_formats = [] {
+    std::array<format, opcode_count> formats{};
+#define OPCODE(code, mnemonic, name, form, effect) formats[code] = format::form;
+#include "isa/opcodes.def"
+#undef OPCODE
+    return formats;
+}();
+
+constexpr std::array<bool, function_count> function_may_raise = [] {
+    std::array<bool, function_count> raises{};
+    raises.fill(true);
+#define FUNCTION(code, mnemonic, name, form, effect) raises[code] = may_raise_message(format::form);
+#include "isa/functions.def"
+#undef FUNCTION
+    return raises;
+}();
+
+void block_translator::translate() {
+    parts_.reserve(2 * max_block_length);
+    t_.code = code_.getCurr();
+    bool left = false;  // the last instruction left the block by itself
+    for (uint32_t i = 0; i < b_->length; ++i) {
+        const uint32_t word = word_of(b_->ops + i);
+        const instruction_fields& f = b_->ops[i].f;
+        if (op(word) == opcode::CALC) {
+            const unsigned function = fnct(word);
+            if (function_emitter emit = inline_functions[function])
+                (this->*emit)(f);
+            else
+                call_function(function, i);
+        } else {
+            switch (opcode_formats[op(word)]) {
+                case format::immediate: addi(f); break;
+                case format::load: load(f); break;
+                case format::store: store(f, i); break;
+                case format::constant_branch:
+                case format::register_branch:
+                    branch(op(word), i);
+                    left = true;
+                    break;
+                case format::jump_link:
+                    jal(f, b_->start + i);
+                    left = true;
+                    break;
+                case format::jump_register:
+                    jr(f);
+                    left = true;
+                    break;
+                default: break;
+            }
+        }
+        regs_.instruction_done();
+    }
+    if (!left) {
+        // After GET or an undefined code, a message may stop the run.
+        const uint32_t last = word_of(b_->ops + b_->length - 1);
+        close(op(last) == opcode::CALC && function_may_raise[fnct(last)]);
+    }
+    for (out_of_line& part : parts_) emit_out_of_line(part);
+    // The stubs: back to the engine, saying which exit.
+    for (int k = 0; k < 2; ++k) {
+        code_.L(stubs_[k]);
+        const exit_kind kind = k == 0              ? exit_kind::exit0
+                               : b_->register_jump ? exit_kind::register_jump
+                                                   : exit_kind::exit1;
+        code_.mov(eax, exit_word(number_, kind));
+        if (kind == exit_kind::register_jump) {
+            // JR's target is in ecx.
+            code_.shl(rcx, target_shift);
+            code_.or_(rax, rcx);
+        }
+        code_.jmp(leave_, CodeGenerator::T_NEAR);
+        t_.exit_stub[k] = t_.exit_code[k] = stubs_[k].getAddress();
+    }
+    t_.jump_target = UINT32_MAX;  // no target: JR leaves by its stub until chained
+}
+
+void block_translator::addi(const instruction_fields& f) {
+    if (f.rt == f.rs) {
+        const Reg32 r = regs_.use(f.rs);
+        if (f.imm != 0) code_.add(r, f.imm);
+        regs_.changed(f.rt);
+        return;
+    }
+    const Reg32 s = regs_.use(f.rs);
+    code_.lea(regs_.fresh(f.rt), ptr[s.cvt64() + f.imm]);
+}
+
+void block_translator::add(const instruction_fields& f) {
+    const Reg32 s = regs_.use(f.rs), t = regs_.use(f.rt);
+    if (f.rd == f.rs) {
+        code_.add(s, t);
+        regs_.changed(f.rd);
+    } else if (f.rd == f.rt) {
+        code_.add(t, s);
+        regs_.changed(f.rd);
+    } else {
+        code_.lea(regs_.fresh(f.rd), ptr[s.cvt64() + t.cvt64()]);
+    }
+}
+
+void block_translator::sub(const instruction_fields& f) {
+    const Reg32 s = regs_.use(f.rs), t = regs_.use(f.rt);
+    if (f.rd == f.rs) {
+        code_.sub(s, t);
+        regs_.changed(f.rd);
+    } else if (f.rd == f.rt) {
+        code_.mov(eax, s);
+        code_.sub(eax, t);
+        code_.mov(regs_.fresh(f.rd), eax);
+    } else {
+        const Reg32 d = regs_.fresh(f.rd);
+        code_.mov(d, s);
+        code_.sub(d, t);
+    }
+}
+
+void block_translator::commutative(const instruction_fields& f, binary_operation operation) {
+    const Reg32 s = regs_.use(f.rs), t = regs_.use(f.rt);
+    if (f.rd == f.rs || f.rd == f.rt) {
+        (code_.*operation)(f.rd == f.rs ? s : t, f.rd == f.rs ? t : s);
+        regs_.changed(f.rd);
+    } else {
+        const Reg32 d = regs_.fresh(f.rd);
+        code_.mov(d, s);
+        (code_.*operation)(d, t);
+    }
+}
+
+void block_translator::xnor(const instruction_fields& f) {
+    xor_(f);
+    code_.not_(regs_.use(f.rd));
+}
+
+void block_translator::shift(const instruction_fields& f, shift_operation operation) {
+    const Reg32 s = regs_.use(f.rs);
+    if (f.rd == f.rs) {
+        (code_.*operation)(s, f.shamt);
+        regs_.changed(f.rd);
+    } else {
+        const Reg32 d = regs_.fresh(f.rd);
+        code_.mov(d, s);
+        (code_.*operation)(d, f.shamt);
+    }
+}
+
+void block_translator::load(const instruction_fields& f) {
+    data_address(f);
+    code_.mov(regs_.fresh(f.rt), dword[rbx + rax * 4 + from_reg(mem)]);
+    // The data-cache model: a miss counts and takes the line.
+    code_.mov(ecx, eax);
+    code_.and_(ecx, cache_lines - 1);
+    out_of_line& miss = parts_.emplace_back();
+    miss.load_miss = true;
+    code_.cmp(dword[rbx + rcx * 4 + from_reg(lcache_tbl)], eax);
+    code_.jne(miss.entry, CodeGenerator::T_NEAR);
+    code_.L(miss.back);
+}
+
+void block_translator::store(const instruction_fields& f, uint32_t i) {
+    data_address(f);
+    code_.mov(dword[rbx + rax * 4 + from_reg(mem)], regs_.use(f.rt));
+    code_.mov(ecx, eax);
+    code_.and_(ecx, cache_lines - 1);
+    code_.mov(dword[rbx + rcx * 4 + from_reg(lcache_tbl)], eax);
+    // A flagged word (decoded, watched) is told of the write, and the block
+    // is left after the store.
+    out_of_line& flagged = parts_.emplace_back();
+    flagged.load_miss = false;
+    flagged.ops_run = i + 1;
+    flagged.writes = regs_.pending_writes();
+    code_.cmp(byte[rbx + rax + from_reg(word_flags)], 0);
+    code_.jne(flagged.entry, CodeGenerator::T_NEAR);
+}
+
+void block_translator::emit_out_of_line(out_of_line& part) {
+    code_.L(part.entry);
+    if (part.load_miss) {
+        code_.mov(dword[rbx + rcx * 4 + from_reg(lcache_tbl)], eax);
+        code_.inc(qword[rbx + from_reg(&lcache_count)]);
+        code_.jmp(part.back, CodeGenerator::T_NEAR);
+        return;
+    }
+    register_cache::write_back(code_, part.writes);
+    code_.mov(edi, eax);
+    code_.call(qword[rbx + from_reg(&calls.flagged_written)]);
+    code_.mov(eax, exit_word(number_, exit_kind::after_store, part.ops_run));
+    code_.jmp(leave_, CodeGenerator::T_NEAR);
+}
+
+void block_translator::call_function(unsigned function, uint32_t i) {
+    regs_.write_back();
+    code_.lea(rdi, fields_of(i));
+    code_.call(qword[rbx + from_reg(&calls.function[function])]);
+    regs_.after_call(b_->ops[i].f.rd);
+}
+
+void block_translator::branch(unsigned opcode, uint32_t i) {
+    const instruction_fields& f = b_->ops[i].f;
+    const inline_branch inline_form = inline_branches[opcode];
+    Label taken;
+    if (inline_form.when == condition::none) {
+        // FBL and FBLE: their semantics decide.
+        complete_run();
+        code_.lea(rdi, fields_of(i));
+        code_.call(qword[rbx + from_reg(&calls.condition[opcode])]);
+        code_.test(al, al);
+        code_.jnz(taken, CodeGenerator::T_NEAR);
+    } else {
+        const Reg32 s = regs_.use(f.rs);
+        std::optional<Reg32> t;
+        if (!inline_form.against_constant) t = regs_.use(f.rt);
+        complete_run();
+        if (t)
+            code_.cmp(s, *t);
+        else
+            code_.cmp(s, f.cimm);
+        switch (inline_form.when) {
+            case condition::equal: code_.je(taken, CodeGenerator::T_NEAR); break;
+            case condition::not_equal: code_.jne(taken, CodeGenerator::T_NEAR); break;
+            case condition::less: code_.jl(taken, CodeGenerator::T_NEAR); break;
+            case condition::greater_or_equal: code_.jge(taken, CodeGenerator::T_NEAR); break;
+            case condition::none: break;
+        }
+    }
+    leave_by(0);
+    code_.L(taken);
+    leave_by(1);
+}
+
+void block_translator::jal(const instruction_fields& f, uint32_t address) {
+    regs_.forget(f.rt);
+    complete_run();
+    code_.mov(guest(f.rt), semantics::jal_link(address));
+    leave_by(1);
+}
+
+void block_translator::jr(const instruction_fields& f) {
+    code_.lea(ecx, ptr[regs_.use(f.rs).cvt64() + f.imm]);
+    complete_run();
+    count_down(1);
+    code_.cmp(ecx, dword[rbx + from_reg(&t_.jump_target)]);
+    code_.jne(stubs_[1], CodeGenerator::T_NEAR);
+    code_.jmp(qword[rbx + from_reg(&t_.exit_code[1])]);
+}
+
+void block_translator::close(bool checked) {
+    complete_run();
+    if (!checked) {
+        leave_by(0);
+        return;
+    }
+    // After GET or an undefined code: a message stops the run here.
+    count_down(0);
+    code_.cmp(qword[rbx + from_reg(&status)], 0);
+    code_.jne(stubs_[0], CodeGenerator::T_NEAR);
+    code_.jmp(qword[rbx + from_reg(&t_.exit_code[0])]);
+}
+
+}  // namespace
+
+code_exit decode_exit(uint64_t word) {
+    return {static_cast<uint32_t>(word >> block_shift) & ((1u << (target_shift - block_shift)) - 1),
+            static_cast<exit_kind>((word >> kind_shift) & 3), static_cast<uint32_t>(word >> ops_shift) & 63,
+            static_cast<uint32_t>(word >> target_shift)};
+}
+
+bool translate(block* b, bool limited) {
+    std::optional<code_space>& made = space();
+    if (!made) return false;
+    CodeGenerator& code = made->code;
+    if (code.getSize() + max_block_code > code_memory_size) return false;
+    const uint8_t* from = code.getCurr();
+    make_writable(from, from + max_block_code);
+    block_translator(code, made->leave, b, limited).translate();
+    make_executable(from, from + max_block_code);
+    return true;
+}
+
+uint64_t run_code(const void* code) { return space()->enter(code); }
+
+void forget_all_code() {
+    if (std::optional<code_space>& made = space()) made->code.setSize(made->start);
+}
