@@ -17,6 +17,9 @@ struct comparison_input {
     uint64_t limit = 100000;            // instructions in all
     std::vector<uint32_t> breakpoints;  // stop requests, each stop followed by going on
     std::vector<uint32_t> watched;
+    // An interrupt is requested while GET reads byte number interrupt_at_read
+    // (from 1) of read_file, as a signal arriving then would; 0: none.
+    unsigned interrupt_at_read = 0;
 };
 
 // What a run leaves: the whole machine, and every byte it wrote.
@@ -43,10 +46,12 @@ std::string first_difference(const run_outcome& a, const run_outcome& b);
 std::string engines_differ(const comparison_input& input,
                            std::span<const engine_kind> engines = all_engines());
 
-// A program from arbitrary bytes, made to find what a block engine gets
-// wrong: stores into code ahead of and behind the store, into its own
-// block and its own word; straight runs longer than a block whose fetch
-// lines collide; jumps into the middle of blocks and back; calls and
-// returns; GET at the end of the data; undefined codes; console answers
-// c, b and others; breakpoints and watched words; an instruction limit.
+// A program from arbitrary bytes, made to find what a block engine or a
+// translating one gets wrong: stores into code ahead of and behind the
+// store, into its own block and its own word, into other blocks run
+// before; loops that rewrite their own code or a routine's and run it again
+// thousands of times; straight runs longer than a block whose fetch lines
+// collide; jumps into the middle of blocks and back; calls and returns; GET
+// at the end of the data; undefined codes; console answers c, b and others;
+// breakpoints, watched words, an interrupt and an instruction limit.
 comparison_input program_from_bytes(const uint8_t* data, size_t size);

@@ -82,10 +82,14 @@ void unchain_outgoing(uint32_t block) {
 void block_dropped(block* b) {
     unchain_incoming(block_number(b));
     unchain_outgoing(block_number(b));
+    if (code_at[b->start] == translations[block_number(b)].code) code_at[b->start] = nullptr;
 }
 
 void all_blocks_dropped() {
-    for (uint32_t i = 0; i < translated_blocks; ++i) translations[i] = translation{};
+    for (uint32_t i = 0; i < translated_blocks; ++i) {
+        if (translations[i].code) code_at[numbered_block(i)->start] = nullptr;
+        translations[i] = translation{};
+    }
     translated_blocks = 0;
     forget_all_code();
 }
@@ -138,7 +142,44 @@ const void* code_of(block* b) {
         return nullptr;
     }
     if (number >= translated_blocks) translated_blocks = number + 1;
+    // A jump to a breakpoint must stop there: JR's look-up does not find it.
+    if (!breakpoint_at(b->start)) code_at[b->start] = translations[number].code;
     return translations[number].code;
+}
+
+// Whether the fetch model holds every sequential fetch of b's runs.
+bool sequential_fetches_hit(const block* b) {
+    for (uint32_t address = b->start + 1; address <= last_address(b); ++address)
+        if (fcache_tbl[cache_line(address)] != address) return false;
+    return true;
+}
+
+// A complete run of b left as `left` says: its fetch look-ups, then the
+// exit chained for the next time if they will all hit then. A JR's exit 0
+// is chained to its look-up while its sequential fetches hit.
+template <bool limited>
+void complete_run_left(block* b, const code_exit& left) {
+    const int k = left.kind == exit_kind::exit0 ? 0 : 1;
+    const uint32_t next = left.kind == exit_kind::register_jump ? left.target : b->exit[k];
+    note_exit(b, next, block_fetches(b, k, next));
+    if (status || dpc == 0) return;
+    translation& t = translations[left.block];
+    if (b->register_jump && sequential_fetches_hit(b)) {
+        unchain(exit_named(left.block, 0));
+        t.exit_code[0] = t.jump_look_up;
+    }
+    if (may_chain(b, k, next) && !breakpoint_at(next)) {
+        const uint64_t generation = block_generation;
+        block* found = find_block(next);
+        const void* code = block_generation == generation ? code_of<limited>(found) : nullptr;
+        if (code && block_generation == generation) {
+            chain(left.block, k, block_number(found));
+            if (b->register_jump) t.jump_target = next;
+        }
+    }
+    // Chained before the stop requests are looked at again: an interrupt's
+    // unchaining is never undone.
+    std::atomic_signal_fence(std::memory_order_seq_cst);
 }
 
 template <bool limited>
@@ -187,26 +228,7 @@ stop_reason run_translated_with(uint64_t& limit_left) {
                 dpc = 1;
                 inst = word_of(b->ops + left.ops_run - 1);
             } else {
-                // A complete run: its fetch look-ups, then the next block,
-                // chained for the next time if they will hit.
-                const int k = left.kind == exit_kind::exit0 ? 0 : 1;
-                const uint32_t next = left.kind == exit_kind::register_jump ? left.target : b->exit[k];
-                const uint32_t at = block_fetches(b, k, next);
-                note_exit(b, next, at);
-                if (!status && dpc != 0 && may_chain(b, k, next) && !breakpoint_at(next)) {
-                    const uint64_t generation = block_generation;
-                    block* found = find_block(next);
-                    const void* next_code =
-                        block_generation == generation ? code_of<limited>(found) : nullptr;
-                    if (next_code && block_generation == generation && block_at[b->start] == b) {
-                        chain(left.block, k, block_number(found));
-                        if (left.kind == exit_kind::register_jump)
-                            translations[left.block].jump_target = next;
-                        // Chained before the stop requests are looked at
-                        // again: an interrupt's unchaining is never undone.
-                        std::atomic_signal_fence(std::memory_order_seq_cst);
-                    }
-                }
+                complete_run_left<limited>(b, left);
             }
         }
         first = false;

@@ -22,6 +22,7 @@
 #include "simulate/engines/code_memory.h"
 
 translation translations[max_blocks];
+const void* code_at[memory_words];
 int64_t translated_limit;
 
 namespace {
@@ -41,6 +42,28 @@ struct call_table {
     std::array<bool (*)(const instruction_fields&), opcode_count> condition;
     void (*flagged_written)(uint32_t address);
 };
+
+// The function codes whose semantics put a function of the words R[rs]
+// (and R[rt]) into R[rd] (semantics.h): their code calls that function with
+// the words in host registers.
+struct word_function {
+    unsigned code;
+    uint32_t (*unary)(uint32_t);
+    uint32_t (*binary)(uint32_t, uint32_t);
+};
+
+// clang-format off
+const word_function word_functions[] = {
+    {function_code::FADD,  nullptr,    float_add},
+    {function_code::FSUB,  nullptr,    float_sub},
+    {function_code::FMUL,  nullptr,    float_mul},
+    {function_code::FINV,  float_inv,  nullptr},
+    {function_code::FSQRT, float_sqrt, nullptr},
+    {function_code::SIN,   sin_word,   nullptr},
+    {function_code::COS,   cos_word,   nullptr},
+    {function_code::ATAN,  atan_word,  nullptr},
+};
+// clang-format on
 
 call_table calls = [] {
     call_table table{};
@@ -141,6 +164,22 @@ public:
         forget(written);
         for (int h = first_scratch; h < host_count; ++h)
             if (guest_of_[h] >= 0) forget(static_cast<unsigned>(guest_of_[h]));
+    }
+    // Before a call of a function of words: what the registers that the
+    // call may change hold goes back to reg, and they hold nothing any more.
+    void spill_for_call() {
+        for (int h = first_scratch; h < host_count; ++h) {
+            if (guest_of_[h] < 0) continue;
+            if (dirty_[h]) code_.mov(guest(static_cast<unsigned>(guest_of_[h])), Reg32(hosts[h]));
+            forget(static_cast<unsigned>(guest_of_[h]));
+        }
+    }
+    // `to` = guest register r, from where it is, without taking a host register for it.
+    void copy(const Reg32& to, unsigned r) {
+        if (host_of_[r] >= 0)
+            code_.mov(to, Reg32(hosts[host_of_[r]]));
+        else
+            code_.mov(to, guest(r));
     }
 
 private:
@@ -277,6 +316,7 @@ private:
     void load(const instruction_fields& f);
     void store(const instruction_fields& f, uint32_t i);
     void call_function(unsigned function, uint32_t i);
+    void call_word_function(const instruction_fields& f, const word_function& function);
     void branch(unsigned opcode, uint32_t i);
     void jal(const instruction_fields& f, uint32_t address);
     void jr(const instruction_fields& f);
@@ -322,6 +362,7 @@ private:
     bool limited_;
     uint32_t number_;
     Label stubs_[2];
+    Label look_up_;
     std::vector<out_of_line> parts_;
 };
 
@@ -359,6 +400,12 @@ constexpr std::array<bool, function_count> function_may_raise = [] {
     return raises;
 }();
 
+const word_function* word_function_of(unsigned function) {
+    for (const word_function& w : word_functions)
+        if (w.code == function) return &w;
+    return nullptr;
+}
+
 void block_translator::translate() {
     parts_.reserve(2 * max_block_length);
     t_.code = code_.getCurr();
@@ -370,6 +417,8 @@ void block_translator::translate() {
             const unsigned function = fnct(word);
             if (function_emitter emit = inline_functions[function])
                 (this->*emit)(f);
+            else if (const word_function* on_words = word_function_of(function))
+                call_word_function(f, *on_words);
             else
                 call_function(function, i);
         } else {
@@ -416,7 +465,12 @@ void block_translator::translate() {
         code_.jmp(leave_, CodeGenerator::T_NEAR);
         t_.exit_stub[k] = t_.exit_code[k] = stubs_[k].getAddress();
     }
-    t_.jump_target = UINT32_MAX;  // no target: JR leaves by its stub until chained
+    if (b_->register_jump) {
+        // Both of JR's exits leave by its stub until chained.
+        t_.exit_stub[0] = t_.exit_code[0] = t_.exit_stub[1];
+        t_.jump_look_up = look_up_.getAddress();
+    }
+    t_.jump_target = UINT32_MAX;
 }
 
 void block_translator::addi(const instruction_fields& f) {
@@ -539,6 +593,18 @@ void block_translator::call_function(unsigned function, uint32_t i) {
     regs_.after_call(b_->ops[i].f.rd);
 }
 
+void block_translator::call_word_function(const instruction_fields& f, const word_function& function) {
+    regs_.spill_for_call();
+    regs_.copy(edi, f.rs);
+    if (function.binary) {
+        regs_.copy(esi, f.rt);
+        code_.call(qword[rbx + from_reg(&function.binary)]);
+    } else {
+        code_.call(qword[rbx + from_reg(&function.unary)]);
+    }
+    code_.mov(regs_.fresh(f.rd), eax);
+}
+
 void block_translator::branch(unsigned opcode, uint32_t i) {
     const instruction_fields& f = b_->ops[i].f;
     const inline_branch inline_form = inline_branches[opcode];
@@ -583,9 +649,24 @@ void block_translator::jr(const instruction_fields& f) {
     code_.lea(ecx, ptr[regs_.use(f.rs).cvt64() + f.imm]);
     complete_run();
     count_down(1);
+    Label elsewhere, look_up;
     code_.cmp(ecx, dword[rbx + from_reg(&t_.jump_target)]);
-    code_.jne(stubs_[1], CodeGenerator::T_NEAR);
+    code_.jne(elsewhere, CodeGenerator::T_NEAR);
     code_.jmp(qword[rbx + from_reg(&t_.exit_code[1])]);
+    code_.L(elsewhere);
+    code_.jmp(qword[rbx + from_reg(&t_.exit_code[0])]);
+    // Chained: the target's code, if its fetch line holds it (every tag lies
+    // in memory, so the target does too).
+    code_.L(look_up);
+    code_.mov(eax, ecx);
+    code_.and_(eax, cache_lines - 1);
+    code_.cmp(dword[rbx + rax * 4 + from_reg(fcache_tbl)], ecx);
+    code_.jne(stubs_[1], CodeGenerator::T_NEAR);
+    code_.mov(rax, qword[rbx + rcx * 8 + from_reg(code_at)]);
+    code_.test(rax, rax);
+    code_.jz(stubs_[1], CodeGenerator::T_NEAR);
+    code_.jmp(rax);
+    look_up_ = look_up;
 }
 
 void block_translator::close(bool checked) {

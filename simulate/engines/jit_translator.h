@@ -28,6 +28,7 @@ struct translation {
     const void* exit_code[2];  // where exit k goes: the code of a block chained there, or exit_stub[k]
     const void* exit_stub[2];  // back to the engine
     uint32_t jump_target;      // JR's: the target that exit 1 is chained for
+    const void* jump_look_up;  // JR's: where exit 0 goes when chained (below)
     uint32_t stepped_runs;     // runs on the table loop before the translation
     // The chains (jit_engine.cpp): the block that exit k is chained to, the
     // neighbours of this exit in that block's list of the exits chained to
@@ -39,6 +40,13 @@ struct translation {
     uint32_t first_incoming;
 };
 extern translation translations[max_blocks];
+
+// The code of the block entered at each address, for JR: a JR whose target
+// is not the one its exit 1 is chained for goes through its exit 0, which is
+// chained (to jump_look_up) while the block's sequential fetches hit; there
+// the code goes on at the target's code if the target's fetch line holds
+// it. Null where no translated block starts, and at a breakpoint.
+extern const void* code_at[memory_words];
 
 // How the code returned, from the word it returns.
 enum class exit_kind : uint8_t {
