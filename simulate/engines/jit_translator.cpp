@@ -690,11 +690,22 @@ code_exit decode_exit(uint64_t word) {
             static_cast<uint32_t>(word >> target_shift)};
 }
 
+namespace {
+
+uint64_t fills;
+
+}  // namespace
+
+uint64_t code_memory_fills() { return fills; }
+
 bool translate(block* b, bool limited) {
     std::optional<code_space>& made = space();
     if (!made) return false;
     CodeGenerator& code = made->code;
-    if (code.getSize() + max_block_code > code_memory_size) return false;
+    if (code.getSize() + max_block_code > code_memory_size) {
+        ++fills;
+        return false;
+    }
     const uint8_t* from = code.getCurr();
     make_writable(from, from + max_block_code);
     block_translator(code, made->leave, b, limited).translate();

@@ -78,3 +78,5 @@ uint64_t run_code(const void* code);
 
 // Every translation gone: code memory is reused from its start.
 void forget_all_code();
+// How often a translation found code memory full, which made it start over.
+uint64_t code_memory_fills();

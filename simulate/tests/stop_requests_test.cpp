@@ -96,6 +96,42 @@ TEST_F(StopRequests, ABreakpointStopsBeforeItsInstructionEachTime) {
     }
 }
 
+// The return address of a routine called from two places, set as a
+// breakpoint once the calls and returns have run often enough to be
+// translated and chained: the return still stops there.
+TEST_F(StopRequests, ABreakpointAtAReturnAddressStopsTheReturn) {
+    std::vector<std::string> states;
+    for (engine_kind engine : engines) {
+        reset_machine();
+        load_assembly(R"(
+        ADDI r5, r0, 20
+loop:   JAL r63, routine
+        ADDI r6, r6, 1
+        JAL r63, routine
+second: ADDI r7, r7, 1              ; 4
+        ADDI r5, r5, -1
+        BNEI r5, 0, loop
+end:    JAL r0, end
+routine:
+        ADDI r8, r8, 1
+        JR r63, 0
+)");
+        uint64_t warm_up = 1 + 10 * 12;  // twelve rounds of ten instructions
+        EXPECT_EQ(execute(engine, warm_up), stop_reason::limit);
+        set_breakpoint(4);
+        for (uint32_t round = 13; round <= 14; ++round) {
+            uint64_t left = no_limit;
+            ASSERT_EQ(run(engine, left), run_end::breakpoint) << engine_name(engine);
+            EXPECT_EQ(pc, 4);
+            EXPECT_EQ(reg[6], round);
+            EXPECT_EQ(reg[7], round - 1);
+        }
+        states.push_back(machine_state());
+        EXPECT_EQ(states.back(), states.front()) << engine_name(engine);
+        clear_breakpoint(4);
+    }
+}
+
 TEST_F(StopRequests, ABreakpointWhereTheRunStartsDoesNotStopIt) {
     for (engine_kind engine : engines) {
         start();
