@@ -2,6 +2,7 @@
 BUILD      := build
 ASAN_BUILD := build-asan
 FUZZ_BUILD := build-fuzz
+NOJIT_BUILD := build-nojit
 FUZZ_SECONDS  ?= 60
 SMOKE_SECONDS ?= 5
 JOBS       ?= $(shell nproc)
@@ -10,7 +11,7 @@ WERROR     ?= OFF
 CONFIGURE  := -DCMAKE_BUILD_TYPE=Release -DWERROR=$(WERROR)
 MAKEFLAGS  += --no-print-directory
 
-.PHONY: all test demo bench fuzz fuzzers update-pinned format check-format check-scripts clean
+.PHONY: all test test-without-jit demo bench fuzz fuzzers update-pinned format check-format check-scripts clean
 
 all:
 	@tools/check-deps.sh build
@@ -31,6 +32,15 @@ test:
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) fuzzers
 	fuzz/run_fuzzers.sh $(FUZZ_BUILD) $(SMOKE_SECONDS) smoke
+
+# simulate and its tests in a build without the translating engine
+# (SIMULATE_JIT=OFF), as on a host other than x86-64: the block engine is
+# the default there.
+test-without-jit:
+	@tools/check-deps.sh test
+	@cmake -S . -B $(NOJIT_BUILD) $(CONFIGURE) -DSIMULATE_JIT=OFF >/dev/null
+	@cmake --build $(NOJIT_BUILD) -j $(JOBS) --target simulate simulate_tests
+	cd $(NOJIT_BUILD)/simulate && ctest --output-on-failure -j $(JOBS)
 
 demo: all
 	@tools/check-deps.sh demo
@@ -90,4 +100,4 @@ check-scripts:
 	@shellcheck $(shell_scripts)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(NOJIT_BUILD)

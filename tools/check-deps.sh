@@ -21,6 +21,10 @@ need_build() {
     need pkg-config has_command pkg-config
     need libpng-dev has_file /usr/include/png.h
     need libedit-dev has_file /usr/include/histedit.h
+    # The translating engine, built on x86-64 hosts.
+    case $(uname -m) in
+        x86_64 | amd64) need libxbyak-dev has_file /usr/include/xbyak/xbyak.h ;;
+    esac
 }
 need_fuzzer() {
     need clang has_command clang++
