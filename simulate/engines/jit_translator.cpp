@@ -105,6 +105,28 @@ public:
         host_of_.fill(-1);
     }
 
+    // A loop within one block: every guest register it uses gets a host
+    // register of its own for the whole block, loaded here, and those it
+    // writes stay changed from one round to the next, written back at every
+    // exit. False, with nothing emitted, when they are too many.
+    bool hold_for_loop(const std::array<bool, register_count>& used,
+                       const std::array<bool, register_count>& written) {
+        int count = 0;
+        for (bool u : used) count += u;
+        if (count > host_count) return false;
+        held_ = true;
+        int h = 0;
+        for (unsigned r = 0; r < register_count; ++r) {
+            if (!used[r]) continue;
+            bind(r, h);
+            code_.mov(Reg32(hosts[h]), guest(r));
+            dirty_[h] = written[r];
+            ++h;
+        }
+        return true;
+    }
+    bool held() const { return held_; }
+
     // The host register that holds guest register r, loaded if need be; it
     // stays r's for the rest of the instruction.
     Reg32 use(unsigned r) {
@@ -120,6 +142,7 @@ public:
     // A host register for r's next value (r's present value is gone), other
     // than those the instruction uses.
     Reg32 fresh(unsigned r) {
+        if (held_) return Reg32(hosts[host_of_[r]]);
         forget(r);
         const int h = take_host();
         bind(r, h);
@@ -153,10 +176,11 @@ public:
     static void write_back(CodeGenerator& code, const std::vector<pending_write>& writes) {
         for (const pending_write& w : writes) code.mov(guest(w.guest), Reg32(w.host));
     }
-    // Every changed register written back to reg; the values stay where they are.
+    // Every changed register written back to reg; the values stay where
+    // they are (and stay changed in a loop's code that goes on after it).
     void write_back() {
         write_back(code_, pending_writes());
-        dirty_.fill(false);
+        if (!held_) dirty_.fill(false);
     }
     // After a call that wrote reg[written]: everything written back before
     // it, the registers that a call may change hold nothing any more.
@@ -219,6 +243,7 @@ private:
     std::array<uint32_t, host_count> last_use_{};
     uint32_t clock_ = 0;
     uint32_t in_use_ = 0;
+    bool held_ = false;
 };
 
 // The code generator over the whole of code memory, made at the first
@@ -319,6 +344,8 @@ private:
     void call_word_function(const instruction_fields& f, const word_function& function);
     void branch(unsigned opcode, uint32_t i);
     void jal(const instruction_fields& f, uint32_t address);
+    bool hold_registers_for_loop();
+    void back_edge();
     void jr(const instruction_fields& f);
     void close(bool checked);
 
@@ -363,6 +390,8 @@ private:
     uint32_t number_;
     Label stubs_[2];
     Label look_up_;
+    Label entry_, loop_head_;  // a loop within the block: its code's start, and where each round starts
+    bool looping_ = false;
     std::vector<out_of_line> parts_;
 };
 
@@ -406,9 +435,44 @@ const word_function* word_function_of(unsigned function) {
     return nullptr;
 }
 
+// A block whose last instruction branches or jumps back to its first, and
+// whose instructions are all translated inline (no call), keeps its
+// registers in host registers from round to round.
+bool block_translator::hold_registers_for_loop() {
+    const uint32_t last = word_of(b_->ops + b_->length - 1);
+    const format last_form = opcode_formats[op(last)];
+    if (b_->register_jump || b_->exit[1] != b_->start || op(last) == opcode::CALC ||
+        !(last_form == format::jump_link || inline_branches[op(last)].when != condition::none))
+        return false;
+    std::array<bool, register_count> used{}, written{};
+    for (uint32_t i = 0; i < b_->length; ++i) {
+        const uint32_t word = word_of(b_->ops + i);
+        const instruction_fields& f = b_->ops[i].f;
+        format form = opcode_formats[op(word)];
+        if (op(word) == opcode::CALC) {
+            if (!inline_functions[fnct(word)]) return false;
+            form = format::three_register;  // the shifts read no rt: reading it costs a load, no more
+        }
+        const format_traits& traits_of = traits(form);
+        for (operand o : operand_list(form)) {
+            if (o == operand::rs || o == operand::offset_base) used[f.rs] = true;
+            if (o == operand::rt && traits_of.destination != written::rt) used[f.rt] = true;
+        }
+        if (form == format::store) used[f.rt] = true;
+        if (traits_of.destination == written::rt) used[f.rt] = written[f.rt] = true;
+        if (traits_of.destination == written::rd) used[f.rd] = written[f.rd] = true;
+    }
+    return regs_.hold_for_loop(used, written);
+}
+
 void block_translator::translate() {
     parts_.reserve(2 * max_block_length);
     t_.code = code_.getCurr();
+    code_.L(entry_);
+    if (hold_registers_for_loop()) {
+        looping_ = true;
+        code_.L(loop_head_);
+    }
     bool left = false;  // the last instruction left the block by itself
     for (uint32_t i = 0; i < b_->length; ++i) {
         const uint32_t word = word_of(b_->ops + i);
@@ -620,7 +684,10 @@ void block_translator::branch(unsigned opcode, uint32_t i) {
         const Reg32 s = regs_.use(f.rs);
         std::optional<Reg32> t;
         if (!inline_form.against_constant) t = regs_.use(f.rt);
-        complete_run();
+        if (looping_)
+            code_.inc(qword[rbx + from_reg(&b_->runs)]);
+        else
+            complete_run();
         if (t)
             code_.cmp(s, *t);
         else
@@ -633,12 +700,45 @@ void block_translator::branch(unsigned opcode, uint32_t i) {
             case condition::none: break;
         }
     }
+    if (looping_) regs_.write_back();
     leave_by(0);
     code_.L(taken);
-    leave_by(1);
+    if (looping_)
+        back_edge();
+    else
+        leave_by(1);
+}
+
+// A loop's way back to its first instruction, registers and all, as long as
+// its exit 1 is chained to itself (and, in code translated for a limit, the
+// limit lasts); else the registers go back and it leaves as any block does.
+void block_translator::back_edge() {
+    Label limit_out, unchained;
+    if (limited_) {
+        code_.sub(qword[rbx + from_reg(&translated_limit)], b_->length);
+        code_.js(limit_out, CodeGenerator::T_NEAR);
+    }
+    code_.lea(rax, ptr[rip + entry_]);
+    code_.cmp(qword[rbx + from_reg(&t_.exit_code[1])], rax);
+    code_.jne(unchained, CodeGenerator::T_NEAR);
+    code_.jmp(loop_head_, CodeGenerator::T_NEAR);
+    if (limited_) {
+        code_.L(limit_out);
+        regs_.write_back();
+        code_.jmp(stubs_[1], CodeGenerator::T_NEAR);
+    }
+    code_.L(unchained);
+    regs_.write_back();
+    code_.jmp(qword[rbx + from_reg(&t_.exit_code[1])]);
 }
 
 void block_translator::jal(const instruction_fields& f, uint32_t address) {
+    if (looping_) {
+        code_.mov(regs_.fresh(f.rt), semantics::jal_link(address));
+        code_.inc(qword[rbx + from_reg(&b_->runs)]);
+        back_edge();
+        return;
+    }
     regs_.forget(f.rt);
     complete_run();
     code_.mov(guest(f.rt), semantics::jal_link(address));
