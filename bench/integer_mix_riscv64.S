@@ -4,17 +4,7 @@
 # bytes, least significant first, are the iteration count. Registers: s1 r1,
 # s3 r3, s4 r4, t0 to t6 r5 to r11, a3 r12, ra r63.
         .globl _start
-_start: ld a1, 16(sp)           # argv[1]
-        li a0, -100             # openat(AT_FDCWD, argv[1], O_RDONLY)
-        li a2, 0
-        li a7, 56
-        ecall
-        addi sp, sp, -16        # read(fd, sp, 4)
-        mv a1, sp
-        li a2, 4
-        li a7, 63
-        ecall
-        lwu s1, 0(sp)
+#include "read_count_riscv64.inc"
 
         li s3, 12345
         li s4, -77

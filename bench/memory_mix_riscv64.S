@@ -6,17 +6,7 @@
 # s3 r3, t0 r4, t1 r5, t2 r6, t3 r7, s4 r20, s5 r21; s6 holds ADDI's 4096
 # words, which an immediate of riscv64 cannot.
         .globl _start
-_start: ld a1, 16(sp)           # argv[1]
-        li a0, -100             # openat(AT_FDCWD, argv[1], O_RDONLY)
-        li a2, 0
-        li a7, 56
-        ecall
-        addi sp, sp, -16        # read(fd, sp, 4)
-        mv a1, sp
-        li a2, 4
-        li a7, 63
-        ecall
-        lwu s1, 0(sp)
+#include "read_count_riscv64.inc"
 
         li s4, 8191 * 4         # index mask
         la s5, buffer

@@ -173,26 +173,41 @@ awk '$1 ~ /^F(ADD|SUB|MUL|INV|SQRT)$/ { share += $3 }
      END { printf "  FADD, FSUB, FMUL, FINV and FSQRT together: %.1f%%\n", share }' mix.txt
 
 # The same integer and memory loops written for riscv64, run by qemu-user's
-# JIT, against the default engine: the wall time of each, median of 5 runs,
-# and their ratio, from the same script run.
+# JIT, against the default engine: callgrind's host instructions per round of
+# the loop (a big run minus a small one), and the wall time of a long run,
+# median of 5, with their ratio from the same script run.
 json="$json]"
 echo
 if command -v qemu-riscv64 > /dev/null && command -v riscv64-linux-gnu-gcc > /dev/null; then
-    echo "the same loops on qemu-user's riscv64 JIT, wall seconds (median of 5):"
-    printf '  %-12s %9s %9s %s\n' program qemu "$default" "qemu/$default"
+    qemu=$(command -v qemu-riscv64)
+    echo "the same loops on qemu-user's riscv64 JIT: host instructions per round, wall seconds (median of 5):"
+    printf '  %-12s %9s %9s %9s %9s %s\n' program qemu "$default" qemu "$default" "time qemu/$default"
     json="$json, \"qemu_riscv64\": ["
     separator=""
     for program in integer_mix memory_mix; do
         case $program in
-            integer_mix) count_file long.in 20000000 ;;
-            memory_mix) count_file long.in 10000 ;;
+            integer_mix) small=100000 big=1100000 long=20000000 rounds_per_count=1 ;;
+            memory_mix) small=10 big=110 long=10000 rounds_per_count=4096 ;;
         esac
         riscv64-linux-gnu-gcc -nostdlib -static -o "$program.riscv64" "$here/${program}_riscv64.S"
-        qemu_seconds=$("$bin/process_timer" 5 "$(command -v qemu-riscv64)" "$work/$program.riscv64" long.in)
+        count_file small.in "$small"
+        count_file big.in "$big"
+        count_file long.in "$long"
+        rounds=$(((big - small) * rounds_per_count))
+        qemu_small=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null "$qemu" "$program.riscv64" small.in 2>&1 |
+            awk '/Collected/ { print $4 }')
+        qemu_big=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null "$qemu" "$program.riscv64" big.in 2>&1 |
+            awk '/Collected/ { print $4 }')
+        ours_small=$(host_instructions "$default" "$build/bench/$program.bin" small.in)
+        ours_big=$(host_instructions "$default" "$build/bench/$program.bin" big.in)
+        qemu_round=$(echo "$qemu_big $qemu_small $rounds" | awk '{ printf "%.1f", ($1 - $2) / $3 }')
+        ours_round=$(echo "$ours_big $ours_small $rounds" | awk '{ printf "%.1f", ($1 - $2) / $3 }')
+        qemu_seconds=$("$bin/process_timer" 5 "$qemu" "$work/$program.riscv64" long.in)
         our_seconds=$(seconds "$default" "$build/bench/$program.bin" long.in)
-        printf '  %-12s %9.3f %9.3f %s\n' "$program" "$qemu_seconds" "$our_seconds" \
-            "$(ratio "$qemu_seconds" "$our_seconds")"
-        json="$json$separator{\"name\": \"$program\", \"qemu_seconds\": $qemu_seconds, \"seconds\": $our_seconds}"
+        printf '  %-12s %9s %9s %9.3f %9.3f %s\n' "$program" "$qemu_round" "$ours_round" "$qemu_seconds" \
+            "$our_seconds" "$(ratio "$qemu_seconds" "$our_seconds")"
+        json="$json$separator{\"name\": \"$program\", \"qemu_host_per_round\": $qemu_round,"
+        json="$json \"host_per_round\": $ours_round, \"qemu_seconds\": $qemu_seconds, \"seconds\": $our_seconds}"
         separator=", "
     done
     json="$json]"

@@ -22,27 +22,6 @@ uint32_t op_words[max_ops];  // the word of each op, for counting
 uint32_t blocks_used, ops_used;
 const engine_labels* labels;
 
-// The format of each primary opcode, and whether each function code may
-// raise a message, which stops the run right after it: an instruction that
-// may go elsewhere or raise a message ends its block (isa/formats.h). So do
-// the undefined codes, which always raise one.
-constexpr std::array<format, opcode_count> opcode_formats = [] {
-    std::array<format, opcode_count> formats{};
-#define OPCODE(code, mnemonic, name, form, effect) formats[code] = format::form;
-#include "isa/opcodes.def"
-#undef OPCODE
-    return formats;
-}();
-
-constexpr std::array<bool, function_count> function_may_raise = [] {
-    std::array<bool, function_count> raises{};
-    raises.fill(true);
-#define FUNCTION(code, mnemonic, name, form, effect) raises[code] = may_raise_message(format::form);
-#include "isa/functions.def"
-#undef FUNCTION
-    return raises;
-}();
-
 // Whether a sequential fetch of [first, last] has a line in common with
 // `target` at another address, so that looking the target up evicts it.
 bool collides(uint32_t first, uint32_t last, uint32_t target) {

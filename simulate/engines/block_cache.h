@@ -13,8 +13,10 @@
 // storage: a start-up touches none of it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
+#include "isa/formats.h"
 #include "simulate/core/semantics.h"
 #include "simulate/machine.h"
 
@@ -22,6 +24,27 @@ constexpr uint32_t max_block_length = 32;
 // When either pool is full, every block is dropped and decoding starts over.
 constexpr uint32_t max_blocks = 1 << 17;
 constexpr uint32_t max_ops = 1 << 21;
+
+// The format of each primary opcode, and whether each function code may
+// raise a message, which stops the run right after it: an instruction that
+// may go elsewhere or raise a message ends its block (isa/formats.h). So do
+// the undefined codes, which always raise one.
+constexpr std::array<format, opcode_count> opcode_formats = [] {
+    std::array<format, opcode_count> formats{};
+#define OPCODE(code, mnemonic, name, form, effect) formats[code] = format::form;
+#include "isa/opcodes.def"
+#undef OPCODE
+    return formats;
+}();
+
+constexpr std::array<bool, function_count> function_may_raise = [] {
+    std::array<bool, function_count> raises{};
+    raises.fill(true);
+#define FUNCTION(code, mnemonic, name, form, effect) raises[code] = may_raise_message(format::form);
+#include "isa/functions.def"
+#undef FUNCTION
+    return raises;
+}();
 
 struct decoded_op {
     const void* code;  // the engine's label for it

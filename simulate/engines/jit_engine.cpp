@@ -1,6 +1,7 @@
 // The translating engine: the blocks of block_cache.h, translated to host
-// code on their first run (jit_translator.h) and chained to each other, so
-// that a loop runs from block to block without coming back here.
+// code once they have run a few times (jit_translator.h) and chained to each
+// other, so that a loop runs from block to block without coming back here. A
+// JR goes on to any translated block whose fetch line holds its target.
 //
 // An exit is chained only while the fetch model's look-ups of the run that
 // leaves by it would all hit: those of the block's sequential fetches and

@@ -2,8 +2,8 @@
 // (Debian's libxbyak-dev, header-only). xbyak was chosen over asmjit by
 // measurement: both emit the same instructions, asmjit about 15 % faster
 // (callgrind: 350 against 420 host instructions per instruction emitted),
-// which is under 2 % of any benchmark run, while xbyak adds no library to
-// the static program and nothing to its start-up.
+// while translating is 0.2 % of the ray tracer's demo render; xbyak adds no
+// library to the static program and nothing to its start-up.
 #include "simulate/engines/jit_translator.h"
 
 #include <xbyak/xbyak.h>
@@ -412,23 +412,6 @@ constexpr std::array<block_translator::function_emitter, function_count> inline_
 }();
 // clang-format on
 
-constexpr std::array<format, opcode_count> opcode_formats = [] {
-    std::array<format, opcode_count> formats{};
-#define OPCODE(code, mnemonic, name, form, effect) formats[code] = format::form;
-#include "isa/opcodes.def"
-#undef OPCODE
-    return formats;
-}();
-
-constexpr std::array<bool, function_count> function_may_raise = [] {
-    std::array<bool, function_count> raises{};
-    raises.fill(true);
-#define FUNCTION(code, mnemonic, name, form, effect) raises[code] = may_raise_message(format::form);
-#include "isa/functions.def"
-#undef FUNCTION
-    return raises;
-}();
-
 const word_function* word_function_of(unsigned function) {
     for (const word_function& w : word_functions)
         if (w.code == function) return &w;
@@ -549,16 +532,12 @@ void block_translator::addi(const instruction_fields& f) {
 }
 
 void block_translator::add(const instruction_fields& f) {
-    const Reg32 s = regs_.use(f.rs), t = regs_.use(f.rt);
-    if (f.rd == f.rs) {
-        code_.add(s, t);
-        regs_.changed(f.rd);
-    } else if (f.rd == f.rt) {
-        code_.add(t, s);
-        regs_.changed(f.rd);
-    } else {
-        code_.lea(regs_.fresh(f.rd), ptr[s.cvt64() + t.cvt64()]);
+    if (f.rd == f.rs || f.rd == f.rt) {
+        commutative(f, &CodeGenerator::add);
+        return;
     }
+    const Reg32 s = regs_.use(f.rs), t = regs_.use(f.rt);
+    code_.lea(regs_.fresh(f.rd), ptr[s.cvt64() + t.cvt64()]);
 }
 
 void block_translator::sub(const instruction_fields& f) {
