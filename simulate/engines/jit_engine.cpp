@@ -66,7 +66,7 @@ void chain(uint32_t from, int k, uint32_t to) {
     if (target.first_incoming)
         owner(target.first_incoming).previous_exit[index_of(target.first_incoming)] = exit;
     target.first_incoming = exit;
-    t.exit_code[k] = target.code;
+    t.exit_code[k] = from == to ? target.loop_entry : target.code;
 }
 
 void unchain_incoming(uint32_t block) {

@@ -366,11 +366,29 @@ private:
         code_.jmp(qword[rbx + from_reg(&t_.exit_code[k])]);
     }
     Address fields_of(uint32_t i) { return ptr[rbx + from_reg(&b_->ops[i].f)]; }
-    // eax = the data address of a LOAD or STORE, (R[rs] + imm) mod 2^20.
+    // eax = the data address of a LOAD or STORE, (R[rs] + imm) mod 2^20,
+    // and ecx its line in the data-cache model; both are still there when
+    // the last one had the same base and offset and nothing changed since.
     void data_address(const instruction_fields& f) {
+        if (address_known_ && address_base_ == f.rs && address_offset_ == f.imm) return;
         code_.lea(eax, ptr[regs_.use(f.rs).cvt64() + f.imm]);
         code_.and_(eax, address_mask);
+        code_.mov(ecx, eax);
+        code_.and_(ecx, cache_lines - 1);
+        address_known_ = true;
+        address_base_ = f.rs;
+        address_offset_ = f.imm;
     }
+    // Whether the instruction leaves eax and ecx and the base register of
+    // the last data address as they are.
+    bool keeps_data_address(uint32_t word, const instruction_fields& f) const {
+        const format form = op(word) == opcode::CALC ? format::three_register : opcode_formats[op(word)];
+        if (form == format::load || form == format::store) return true;
+        if (form == format::immediate) return f.rt != address_base_;
+        if (op(word) != opcode::CALC || !inline_functions_keep_scratch(fnct(word), f)) return false;
+        return f.rd != address_base_;
+    }
+    static bool inline_functions_keep_scratch(unsigned function, const instruction_fields& f);
 
     // What runs out of the straight line: a LOAD's miss, a STORE's flagged word.
     struct out_of_line {
@@ -390,8 +408,11 @@ private:
     uint32_t number_;
     Label stubs_[2];
     Label look_up_;
-    Label entry_, loop_head_;  // a loop within the block: its code's start, and where each round starts
+    Label loop_head_;  // a loop within the block: where each round starts
     bool looping_ = false;
+    bool address_known_ = false;  // data_address's eax and ecx
+    uint8_t address_base_ = 0;
+    int16_t address_offset_ = 0;
     std::vector<out_of_line> parts_;
 };
 
@@ -451,7 +472,6 @@ bool block_translator::hold_registers_for_loop() {
 void block_translator::translate() {
     parts_.reserve(2 * max_block_length);
     t_.code = code_.getCurr();
-    code_.L(entry_);
     if (hold_registers_for_loop()) {
         looping_ = true;
         code_.L(loop_head_);
@@ -460,6 +480,7 @@ void block_translator::translate() {
     for (uint32_t i = 0; i < b_->length; ++i) {
         const uint32_t word = word_of(b_->ops + i);
         const instruction_fields& f = b_->ops[i].f;
+        if (!keeps_data_address(word, f)) address_known_ = false;
         if (op(word) == opcode::CALC) {
             const unsigned function = fnct(word);
             if (function_emitter emit = inline_functions[function])
@@ -500,6 +521,7 @@ void block_translator::translate() {
     // The stubs: back to the engine, saying which exit.
     for (int k = 0; k < 2; ++k) {
         code_.L(stubs_[k]);
+        if (k == 1 && looping_) regs_.write_back();
         const exit_kind kind = k == 0              ? exit_kind::exit0
                                : b_->register_jump ? exit_kind::register_jump
                                                    : exit_kind::exit1;
@@ -518,6 +540,13 @@ void block_translator::translate() {
         t_.jump_look_up = look_up_.getAddress();
     }
     t_.jump_target = UINT32_MAX;
+    t_.loop_entry = looping_ ? loop_head_.getAddress() : t_.code;
+}
+
+// The inline function codes use no scratch register but SUB into its second
+// operand (eax).
+bool block_translator::inline_functions_keep_scratch(unsigned function, const instruction_fields& f) {
+    return inline_functions[function] && !(function == function_code::SUB && f.rd == f.rt && f.rd != f.rs);
 }
 
 void block_translator::addi(const instruction_fields& f) {
@@ -588,9 +617,8 @@ void block_translator::shift(const instruction_fields& f, shift_operation operat
 void block_translator::load(const instruction_fields& f) {
     data_address(f);
     code_.mov(regs_.fresh(f.rt), dword[rbx + rax * 4 + from_reg(mem)]);
+    if (f.rt == f.rs) address_known_ = false;
     // The data-cache model: a miss counts and takes the line.
-    code_.mov(ecx, eax);
-    code_.and_(ecx, cache_lines - 1);
     out_of_line& miss = parts_.emplace_back();
     miss.load_miss = true;
     code_.cmp(dword[rbx + rcx * 4 + from_reg(lcache_tbl)], eax);
@@ -601,8 +629,6 @@ void block_translator::load(const instruction_fields& f) {
 void block_translator::store(const instruction_fields& f, uint32_t i) {
     data_address(f);
     code_.mov(dword[rbx + rax * 4 + from_reg(mem)], regs_.use(f.rt));
-    code_.mov(ecx, eax);
-    code_.and_(ecx, cache_lines - 1);
     code_.mov(dword[rbx + rcx * 4 + from_reg(lcache_tbl)], eax);
     // A flagged word (decoded, watched) is told of the write, and the block
     // is left after the store.
@@ -688,28 +714,10 @@ void block_translator::branch(unsigned opcode, uint32_t i) {
         leave_by(1);
 }
 
-// A loop's way back to its first instruction, registers and all, as long as
-// its exit 1 is chained to itself (and, in code translated for a limit, the
-// limit lasts); else the registers go back and it leaves as any block does.
-void block_translator::back_edge() {
-    Label limit_out, unchained;
-    if (limited_) {
-        code_.sub(qword[rbx + from_reg(&translated_limit)], b_->length);
-        code_.js(limit_out, CodeGenerator::T_NEAR);
-    }
-    code_.lea(rax, ptr[rip + entry_]);
-    code_.cmp(qword[rbx + from_reg(&t_.exit_code[1])], rax);
-    code_.jne(unchained, CodeGenerator::T_NEAR);
-    code_.jmp(loop_head_, CodeGenerator::T_NEAR);
-    if (limited_) {
-        code_.L(limit_out);
-        regs_.write_back();
-        code_.jmp(stubs_[1], CodeGenerator::T_NEAR);
-    }
-    code_.L(unchained);
-    regs_.write_back();
-    code_.jmp(qword[rbx + from_reg(&t_.exit_code[1])]);
-}
+// A loop's way back to its first instruction: exit 1, chained to itself,
+// leads to loop_entry, where the registers are in place; its stub writes
+// them back first.
+void block_translator::back_edge() { leave_by(1); }
 
 void block_translator::jal(const instruction_fields& f, uint32_t address) {
     if (looping_) {

@@ -29,6 +29,7 @@ struct translation {
     const void* exit_stub[2];  // back to the engine
     uint32_t jump_target;      // JR's: the target that exit 1 is chained for
     const void* jump_look_up;  // JR's: where exit 0 goes when chained (below)
+    const void* loop_entry;    // where an exit of this block chained to itself goes
     uint32_t stepped_runs;     // runs on the table loop before the translation
     // The chains (jit_engine.cpp): the block that exit k is chained to, the
     // neighbours of this exit in that block's list of the exits chained to
