@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -166,9 +167,19 @@ TEST(Trace, WithoutAMapNamesNoLabels) {
 TEST(Trace, CompleteAtAnInterruptAndReportedAtAnEnd) {
     temp_dir dir;
     write_program(dir, "loop: ADDI r1, r1, 1\n      BE r0, r0, loop\n", "");
+    // The run is under way, its signals handled, once the trace has lines: a
+    // number of CPU ticks may all go to a slow start (a sanitizer's, on a
+    // busy machine).
+    auto wait_for_trace = [&] {
+        for (int waited_ms = 0; waited_ms < 60000; ++waited_ms) {
+            if (dir.exists("t.txt") && !dir.read("t.txt").empty()) return true;
+            usleep(1000);
+        }
+        return false;
+    };
     running_program interrupted(program_path("simulate"),
                                 simulate_args({"-t", "t.txt", "image.bin", "in.bin", "out.bin"}), dir.path());
-    ASSERT_TRUE(interrupted.wait_for_cpu_ticks(2));
+    ASSERT_TRUE(wait_for_trace());
     interrupted.send(SIGINT);
     ASSERT_TRUE(interrupted.read_output_until("Message: Interrupted\n"));
     ASSERT_TRUE(interrupted.read_output_until("press 'c'"));
@@ -183,9 +194,10 @@ TEST(Trace, CompleteAtAnInterruptAndReportedAtAnEnd) {
     program_result stopped = interrupted.finish();
     EXPECT_NE(stopped.out.find(r1), std::string::npos) << last;
 
+    std::filesystem::remove(dir / "t.txt");
     running_program ended(program_path("simulate"),
                           simulate_args({"-t", "t.txt", "image.bin", "in.bin", "out.bin"}), dir.path());
-    ASSERT_TRUE(ended.wait_for_cpu_ticks(2));
+    ASSERT_TRUE(wait_for_trace());
     ended.send(SIGTERM);
     program_result r = ended.finish();
     EXPECT_EQ(r.status, 128 + SIGTERM);
