@@ -13,12 +13,16 @@ namespace {
 
 constexpr std::size_t chunk_size = 1 << 16;
 
-std::runtime_error not_found() { return std::runtime_error("file not found"); }
+// Why a file cannot be opened or read: "file not found" for one that is not
+// there, else the system's reason ("Permission denied").
+std::runtime_error unreadable(int error) {
+    return std::runtime_error(error == ENOENT || error == ENOTDIR ? "file not found" : std::strerror(error));
+}
 
 }  // namespace
 
 byte_stream::byte_stream(const char* name) : fd_(open(name, O_RDONLY | O_CLOEXEC)) {
-    if (fd_ < 0) throw not_found();
+    if (fd_ < 0) throw unreadable(errno);
     struct stat status;
     const bool known = fstat(fd_, &status) == 0;
     if (known && S_ISDIR(status.st_mode)) {
@@ -69,6 +73,6 @@ bool byte_stream::refill() {
             return true;
         }
         if (got == 0) return false;
-        if (errno != EINTR) throw not_found();
+        if (errno != EINTR) throw unreadable(errno);
     }
 }

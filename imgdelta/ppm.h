@@ -27,8 +27,9 @@ struct ppm {
 ppm parse_ppm(std::string_view bytes);
 
 // Reads and decodes the named file as far as its picture goes, a chunk at a
-// time. Throws as parse_ppm does, and "is a directory" or "file not found"
-// for a file that cannot be opened or read.
+// time. Throws as parse_ppm does, and "is a directory", "file not found" or
+// the system's reason ("Permission denied") for a file that cannot be opened
+// or read.
 ppm read_ppm(const char* name);
 
 // Makes room for `count` pixels; std::runtime_error("picture too large") when
