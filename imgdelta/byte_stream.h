@@ -48,6 +48,8 @@ public:
 
 private:
     bool refill();
+    // Reads what the file gives at once, up to `size` bytes; 0 at its end.
+    std::size_t read_some(char* out, std::size_t size);
 
     int fd_ = -1;
     std::unique_ptr<char[]> chunk_;

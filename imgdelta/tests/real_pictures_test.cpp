@@ -57,7 +57,7 @@ protected:
     void SetUp() override {
         const program_result found = shell(
             "for tool in pnmtopng pngtopam ppmtoppm pamdepth ppmtopgm pgmtoppm pamthreshold pnmtoplainpnm"
-            "  pamvalidate pamfile"
+            "  pamvalidate pamfile pamtopam"
             "  pngcheck convert compare identify; do"
             "  command -v $tool >/dev/null || printf ' %s' $tool; done");
         if (!found.out.empty())
@@ -132,6 +132,17 @@ TEST_F(RealPictures, EveryFormReadsTheSamePixels) {
         {"ppmtopgm ref8.ppm | pamthreshold -simple | pamtopnm > w.pbm && pnmtopng w.pbm > v && "
          "ppmtoppm < w.pbm > w.ppm",
          "w.ppm"},
+        // The rest of the netpbm family: bitmaps, grey maps and PAM.
+        {"ppmtopgm ref8.ppm | pamthreshold -simple | pamtopnm > v && ppmtoppm < v > w.ppm", "w.ppm"},
+        {"ppmtopgm ref8.ppm | pamthreshold -simple | pamtopnm | pnmtoplainpnm > v && ppmtoppm < v > w.ppm",
+         "w.ppm"},
+        {"ppmtopgm ref8.ppm | pgmtoppm white > w.ppm && ppmtopgm ref8.ppm > v", "w.ppm"},
+        {"ppmtopgm ref8.ppm | pgmtoppm white > w.ppm && ppmtopgm ref8.ppm | pnmtoplainpnm > v", "w.ppm"},
+        {"ppmtopgm ref16.ppm | pgmtoppm white > w.ppm && ppmtopgm ref16.ppm > v", "w.ppm"},
+        {"pamtopam < ref8.ppm > v", "ref8.ppm"},
+        {"pamtopam < ref16.ppm > v", "ref16.ppm"},
+        {"ppmtopgm ref8.ppm | pgmtoppm white > w.ppm && ppmtopgm ref8.ppm | pamtopam > v", "w.ppm"},
+        {"pamdepth 1000 ref8.ppm > w.ppm && pamdepth 1000 ref8.ppm | pamtopam > v", "w.ppm"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.make);
@@ -162,6 +173,15 @@ TEST_F(RealPictures, TransparencyOverBlack) {
         make(std::string("convert ") + png + " -background black -alpha remove -compress none flat.ppm");
         const program_result run = shell(std::string("\"$0\" ") + png + " flat.ppm > /dev/null");
         EXPECT_EQ(run.err, same);
+        // PAM with alpha, RGB_ALPHA and GRAYSCALE_ALPHA, as PNG's.
+        make(std::string("pngtopam -alphapam ") + png +
+             " > rgba.pam && pamfile rgba.pam | grep -q RGB_ALPHA");
+        EXPECT_EQ(shell("\"$0\" rgba.pam flat.ppm > /dev/null").err, same);
+        make(
+            std::string("pngtopam ") + png + " | ppmtopgm > grey.pgm && pngtopam -alpha " + png +
+            " > alpha_plane.pgm && pnmtopng -alpha=alpha_plane.pgm grey.pgm > grey_alpha.png && "
+            "pngtopam -alphapam grey_alpha.png > grey_alpha.pam && pamfile grey_alpha.pam | grep -q GRAYSCALE_ALPHA");
+        EXPECT_EQ(shell("\"$0\" grey_alpha.pam grey_alpha.png > /dev/null").err, same);
     }
     // By hand for one pixel: 200 at alpha 128 is 200 * 128 / 255 = 100.39.
     make("convert -size 1x1 'xc:rgba(200,200,200,0.50196)' PNG32:half.png");
