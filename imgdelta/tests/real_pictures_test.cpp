@@ -236,6 +236,41 @@ TEST_F(RealPictures, MetricsEqualImageMagicks) {
     }
 }
 
+// Where the maximum value does not divide 65535, ImageMagick rounds every
+// sample to 16 bits first: its pae is within one of its 16-bit units of
+// imgdelta's, the mean figures within two thousandths.
+TEST_F(RealPictures, MetricsAtMaximumValuesThatDoNotDivide65535) {
+    for (const int max_value : {256, 1000, 4095}) {
+        const std::string first = "ref" + std::to_string(max_value) + ".ppm",
+                          second = "other" + std::to_string(max_value) + ".ppm";
+        dir.write(first, plain_picture(max_value, 3));
+        // Every fifth value one step up: the smallest differences are where
+        // the rounding weighs most.
+        std::string stepped = plain_picture(max_value, 3);
+        for (std::size_t at = stepped.find('\n', 3) + 1, n = 0; at < stepped.size(); ++n) {
+            const std::size_t end = stepped.find_first_of(" \n", at);
+            if (n % 5 == 0 && std::stoi(stepped.substr(at, end - at)) < max_value) {
+                const std::string value = std::to_string(std::stoi(stepped.substr(at, end - at)) + 1);
+                stepped.replace(at, end - at, value);
+                at += value.size() + 1;
+            } else {
+                at = end + 1;
+            }
+        }
+        dir.write(second, stepped);
+        for (const char* m : {"pae", "mae", "mse", "rmse", "psnr"}) {
+            SCOPED_TRACE(std::to_string(max_value) + ' ' + m);
+            const program_result ours = shell(std::string("\"$0\" --metric ") + m + ' ' + first + ' ' +
+                                              second + " 2>&1 >/dev/null | tail -n 1");
+            const program_result theirs =
+                shell(std::string("compare -metric ") + m + ' ' + first + ' ' + second + " null: 2>&1");
+            const double got = imgdelta_figure(ours.out), expected = imagemagick_figure(theirs.out);
+            const double tolerance = std::string(m) == "pae" ? 1.0 / 65535 : 2e-3 * expected;
+            EXPECT_NEAR(got, expected, tolerance) << ours.out << " against " << theirs.out;
+        }
+    }
+}
+
 // What each viewer writes, in each form, is a valid picture: netpbm accepts
 // the PPM, pngcheck and ImageMagick the PNG, and the PNG holds the pixels of
 // the plain picture. 16-bit pictures get a 16-bit difference picture.
