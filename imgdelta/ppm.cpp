@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <type_traits>
 
 #include "imgdelta/byte_stream.h"
 #include "imgdelta/netpbm_reader.h"
@@ -37,17 +38,15 @@ std::size_t ppm::size() const {
         store);
 }
 
-void ppm::copy_pixels(std::size_t first, std::span<pixel> out) const {
+std::vector<pixel> ppm::pixels() const {
+    const std::size_t count = size();
+    std::vector<pixel> all;
+    all.reserve(count);
     std::visit(
         [&](const auto& elements) {
-            for (std::size_t i = 0; i < out.size(); ++i) out[i] = pixel_at(elements.data(), first + i);
+            for (std::size_t i = 0; i < count; ++i) all.push_back(pixel_at(elements.data(), i));
         },
         store);
-}
-
-std::vector<pixel> ppm::pixels() const {
-    std::vector<pixel> all(size(), pixel(0, 0, 0));
-    copy_pixels(0, all);
     return all;
 }
 

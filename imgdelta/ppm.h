@@ -3,10 +3,9 @@
 // first bytes of the file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <new>
-#include <span>
 #include <stdexcept>
 #include <string_view>
 #include <variant>
@@ -15,9 +14,9 @@
 #include "imgdelta/pixel.h"
 
 // The pixels of a picture row by row from the top left, as the file stores
-// them, kept as small as their values allow: binary pictures as three
-// samples a pixel (red, green, blue) of one byte, or of two above 8 bits;
-// plain ones as pixels of ints, whose values stand as read.
+// them, kept as small as their values allow: binary pictures and bitmaps as
+// three samples a pixel (red, green, blue) of one byte, or of two above 8
+// bits; plain PPM and PGM as pixels of ints, whose values stand as read.
 using pixel_store = std::variant<std::vector<std::uint8_t>, std::vector<std::uint16_t>, std::vector<pixel>>;
 
 // Pixel `i` of a store's elements.
@@ -39,8 +38,6 @@ struct ppm {
 
     // The number of pixels held.
     std::size_t size() const;
-    // Copies the pixels from index `first` on into `out`, as many as it holds.
-    void copy_pixels(std::size_t first, std::span<pixel> out) const;
     // Every pixel.
     std::vector<pixel> pixels() const;
 };
