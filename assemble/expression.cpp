@@ -125,14 +125,17 @@ private:
 
     // A number or a name.
     partial word(std::string_view word, size_t at) {
-        if (word[0] >= '0' && word[0] <= '9') {
+        const bool local_reference = word.size() >= 2 && (word.back() == 'b' || word.back() == 'f') &&
+                                     word.find_first_not_of("0123456789") == word.size() - 1;
+        if (word[0] >= '0' && word[0] <= '9' && !local_reference) {
             bool too_large = false;
             if (auto number = parse_number(word, &too_large)) return *number;
             return fail(too_large ? "number " + std::string(word) + " does not fit 64 bits"
                                   : "malformed number '" + std::string(word) + "'",
                         at);
         }
-        if (!is_symbol_name(word)) return fail("expected a number, got register " + std::string(word), at);
+        if (!local_reference && !is_symbol_name(word))
+            return fail("expected a number, got register " + std::string(word), at);
         name_value name = lookup_(word);
         switch (name.state) {
             case name_value::known: return name.value;

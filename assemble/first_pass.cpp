@@ -134,6 +134,7 @@ void assembler::instruction(int line, const source_line& parts, const instructio
 
 void assembler::pseudo_instruction_line(int line, const source_line& parts,
                                         const pseudo_instruction& pseudo) {
+    if (pseudo.mnemonic == "PUSH" || pseudo.mnemonic == "POP") return register_list_line(line, parts, pseudo);
     const std::vector<std::string> names = operand_names(pseudo);
     if (parts.operands.size() != names.size()) {
         error(line, parts.mnemonic, count_message(pseudo.mnemonic, names, parts.operands.size()));
@@ -141,19 +142,43 @@ void assembler::pseudo_instruction_line(int line, const source_line& parts,
     }
     if (pseudo.expansion.empty()) return load_immediate_line(line, parts, pseudo.mnemonic == "FLI");
     // The expansion's operands: the pseudo-instruction's own where the
-    // expansion names them, else the expansion's text.
-    const source_line expansion = split_line(pseudo.expansion);
-    statement s = at_line(line, piece::instruction, parts.mnemonic);
-    for (std::string_view o : expansion.operands) {
-        auto named = std::find(names.begin(), names.end(), o);
-        s.operands.push_back(
-            named == names.end() ? o : parts.operands[static_cast<size_t>(named - names.begin())]);
+    // expansion names them (with a constant added: `cimm + 1`), else the
+    // expansion's text.
+    const uint32_t dot = address_;
+    for (size_t at = 0; at < pseudo.expansion.size();) {
+        const size_t end = std::min(pseudo.expansion.find('\n', at), pseudo.expansion.size());
+        const source_line expansion = split_line(pseudo.expansion.substr(at, end - at));
+        at = end + 1;
+        statement s = at_line(line, piece::instruction, parts.mnemonic);
+        s.dot = dot;
+        for (std::string_view o : expansion.operands) {
+            const size_t plus = o.find(" + ");
+            if (plus != std::string_view::npos) s.bias = std::stoi(std::string(o.substr(plus + 3)));
+            const std::string_view name = o.substr(0, plus);
+            auto named = std::find(names.begin(), names.end(), name);
+            s.operands.push_back(
+                named == names.end() ? o : parts.operands[static_cast<size_t>(named - names.begin())]);
+        }
+        if (expansion.mnemonic == ".word")
+            s.kind = piece::word;
+        else
+            s.form = find_form(expansion.mnemonic);
+        place(std::move(s));
     }
-    if (expansion.mnemonic == ".word")
-        s.kind = piece::word;
-    else
-        s.form = find_form(expansion.mnemonic);
-    place(std::move(s));
+}
+
+void assembler::register_list_line(int line, const source_line& parts, const pseudo_instruction& pseudo) {
+    if (parts.operands.empty()) {
+        error(line, parts.mnemonic, std::string(pseudo.mnemonic) + " takes at least 1 register, got 0");
+        return place_stand_in(line, parts.mnemonic);
+    }
+    std::vector<unsigned> registers;
+    for (std::string_view o : parts.operands) registers.push_back(reg(line, o));
+    for (uint32_t word : pseudo.mnemonic == "PUSH" ? push_registers(registers) : pop_registers(registers)) {
+        statement s = at_line(line, piece::encoded, parts.mnemonic);
+        s.word = word;
+        place(std::move(s));
+    }
 }
 
 void assembler::load_immediate_line(int line, const source_line& parts, bool float_value) {
@@ -172,7 +197,7 @@ void assembler::load_immediate_line(int line, const source_line& parts, bool flo
         if (!f.error.empty()) error(line, text, f.error);
         return place_words(load_immediate(rd, f.word));
     }
-    const evaluation e = evaluate(text, dot, lookup(false));
+    const evaluation e = evaluate(text, dot, lookup(false, line));
     if (e.state == evaluation::known) {
         bool fits = in_range(line, text, e.value, INT32_MIN, UINT32_MAX, "LI value");
         return place_words(load_immediate(rd, fits ? static_cast<uint32_t>(e.value) : 0));

@@ -1,5 +1,7 @@
 #include "assemble/operand_text.h"
 
+#include "isa/abi.h"
+
 namespace {
 
 int digit_value(char c, int base) {
@@ -16,6 +18,7 @@ int digit_value(char c, int base) {
 }  // namespace
 
 std::optional<unsigned> parse_register(std::string_view text) {
+    if (auto named = abi_register(text)) return named;
     if (text.size() < 2 || (text.front() != 'r' && text.front() != 'R')) return std::nullopt;
     unsigned number = 0;
     for (char c : text.substr(1)) {

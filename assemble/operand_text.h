@@ -9,7 +9,8 @@
 #include <string_view>
 
 // r0 to r63 (or R): the number after the letter, which may be out of range;
-// nullopt if the text is not of that shape.
+// or a register's ABI name (sp, lr, a1; isa/abi.h); nullopt if the text is
+// neither.
 std::optional<unsigned> parse_register(std::string_view text);
 
 // Decimal, 0x hexadecimal or 0b binary digits, no sign; nullopt if malformed

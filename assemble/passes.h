@@ -68,6 +68,7 @@ struct statement {
     uint32_t count = 1;
     uint32_t word = 0;
     unsigned part = 0;
+    int bias = 0;  // added to the value of a cimm operand (BGTI's cimm + 1)
 };
 
 struct symbol {
@@ -79,6 +80,13 @@ struct symbol {
     enum { pending, evaluating, done, failed } state = done;
     std::string_view expression;  // of a constant
     uint32_t dot = 0;             // `.` where a constant is defined
+    bool local = false;           // a numeric label (1:), in neither the map nor the listing's table
+};
+
+// A definition of a numeric local label: its line and its symbol.
+struct local_definition {
+    int line;
+    size_t symbol;
 };
 
 struct error_record {
@@ -136,6 +144,7 @@ private:
     void place_stand_in(int line, std::string_view at);
     void instruction(int line, const source_line& parts, const instruction_form& form);
     void pseudo_instruction_line(int line, const source_line& parts, const pseudo_instruction& pseudo);
+    void register_list_line(int line, const source_line& parts, const pseudo_instruction& pseudo);
     void load_immediate_line(int line, const source_line& parts, bool float_value);
     void expand(int line, const source_line& parts, const macro& m);
     void keep_in_definition(int line, const source_line& parts);
@@ -172,7 +181,12 @@ private:
     void evaluate_constant(size_t index, bool final);
     // What a name stands for: in the first pass, unknown until it has a
     // value; in the second, every name must have one.
-    name_lookup lookup(bool final);
+    name_lookup lookup(bool final, int line);
+    // The symbol that the reference `1b` or `1f` on `line` names; nullopt
+    // with `error` set when there is none (or, for `1f` in the first pass,
+    // none yet, with `error` empty).
+    std::optional<size_t> local_label(std::string_view reference, int line, bool final,
+                                      std::string& error) const;
     // A value the first pass needs (a size, an address): known from what
     // stands before it.
     std::optional<int64_t> first_pass_value(int line, std::string_view text, const std::string& what);
@@ -207,6 +221,7 @@ private:
     std::optional<macro> defining_;  // the macro whose body is being read
     std::vector<symbol> symbols_;
     std::unordered_map<std::string, size_t> symbol_index_;
+    std::unordered_map<std::string, std::vector<local_definition>> local_labels_;  // by number, in order
     std::vector<size_t> pending_labels_;  // labels waiting for the statement they name
     std::vector<statement> statements_;
     uint32_t address_ = 0;
@@ -217,6 +232,10 @@ private:
     std::optional<error_record> stopped_;  // where the assembly stopped, after most_errors
     assembly out_;
 };
+
+// A numeric local label, "1", and a reference to one, "1b" or "1f".
+bool is_local_label(std::string_view name);
+bool is_local_reference(std::string_view name);
 
 // Texts of messages, shared by the passes.
 std::string in_quotes(std::string_view text);

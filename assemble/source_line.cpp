@@ -73,6 +73,13 @@ size_t identifier_length(std::string_view text) {
     return end;
 }
 
+// The length of the decimal digits that open text: a numeric local label.
+size_t digits_length(std::string_view text) {
+    size_t end = 0;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    return end;
+}
+
 }  // namespace
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
@@ -94,8 +101,10 @@ source_line split_line(std::string_view line) {
     std::string_view rest = trimmed(line);
     for (;;) {
         size_t name = identifier_length(rest);
+        const bool numeric = name == 0 && (name = digits_length(rest)) > 0;
         std::string_view after = trimmed(rest.substr(name));
         if (name == 0 || after.empty() || (after[0] != ':' && after[0] != '=')) break;
+        if (numeric && after[0] != ':') break;
         if (after[0] == '=') {
             result.assigned = rest.substr(0, name);
             result.operands = {trimmed(after.substr(1))};

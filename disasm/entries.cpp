@@ -30,8 +30,8 @@ std::string escaped(uint32_t c, uint32_t next) {
 
 class entry_maker {
 public:
-    entry_maker(const std::vector<uint32_t>& code, uint32_t end, const symbol_map* map)
-        : code_(code), end_(end), map_(map) {
+    entry_maker(const std::vector<uint32_t>& code, uint32_t end, const symbol_map* map, listing_style style)
+        : code_(code), end_(end), map_(map), style_(style) {
         if (!map) return;
         names_ = map->labels_by_address();
         for (const auto& symbol : map->symbols)
@@ -69,7 +69,7 @@ private:
     listing_entry entry_at(uint32_t address) const {
         const uint32_t word = code_[address];
         const data_range* range = map_ ? map_->range_at(address) : nullptr;
-        if (!range) return {address, 1, disassemble(word, address, map_ ? &names_ : nullptr)};
+        if (!range) return {address, 1, disassemble(word, address, map_ ? &names_ : nullptr, style_)};
         const uint32_t end = run_end(address, *range);
         switch (range->kind) {
             case data_kind::word: return {address, 1, ".word " + hex_word(word)};
@@ -100,6 +100,7 @@ private:
     const std::vector<uint32_t>& code_;
     const uint32_t end_;
     const symbol_map* map_;
+    const listing_style style_;
     address_names names_;
     std::multimap<uint32_t, std::string_view> labels_;
 };
@@ -107,6 +108,6 @@ private:
 }  // namespace
 
 std::vector<listing_entry> listing_entries(const std::vector<uint32_t>& code, uint32_t first, uint32_t end,
-                                           const symbol_map* map) {
-    return entry_maker(code, end, map).entries(first);
+                                           const symbol_map* map, listing_style style) {
+    return entry_maker(code, end, map, style).entries(first);
 }

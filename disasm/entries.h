@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "disasm/disassembler.h"
 #include "isa/symbol_map.h"
 
 struct listing_entry {
@@ -23,4 +24,4 @@ struct listing_entry {
 // range says (a character above 255, a float word no decimal gives), it is
 // a .word. Assembling the texts in order from `first` gives every word back.
 std::vector<listing_entry> listing_entries(const std::vector<uint32_t>& code, uint32_t first, uint32_t end,
-                                           const symbol_map* map);
+                                           const symbol_map* map, listing_style style = {});

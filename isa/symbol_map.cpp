@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "isa/abi.h"
 #include "isa/program_image.h"
 
 namespace {
@@ -106,7 +107,7 @@ bool is_symbol_name(std::string_view text) {
     bool register_spelling =
         text.size() >= 2 && (text[0] == 'r' || text[0] == 'R') &&
         std::all_of(text.begin() + 1, text.end(), [](char c) { return c >= '0' && c <= '9'; });
-    return !register_spelling;
+    return !register_spelling && !abi_register(text);
 }
 
 std::string_view kind_name(symbol_kind kind) { return symbol_kinds[static_cast<size_t>(kind)]; }
