@@ -15,6 +15,7 @@ void assembler::directive(int line, const source_line& parts) {
         {".org", &assembler::org_directive},         {".equ", &assembler::equ_directive},
         {".include", &assembler::include_directive}, {".macro", &assembler::macro_directive},
         {".endm", &assembler::endm_directive},       {".prefix", &assembler::prefix_directive},
+        {".error", &assembler::message_directive},   {".warning", &assembler::message_directive},
     };
     auto it = directives.find(lower_case(parts.mnemonic));
     if (it == directives.end())
@@ -123,14 +124,17 @@ void assembler::include_directive(int line, const source_line& parts) {
     if (!name) return error(line, text, "expected a double-quoted string, got " + std::string(text));
     if (reading_.size() + expansion_depth_ >= deepest_nesting)
         return error(line, text, "macros and includes nested deeper than " + std::to_string(deepest_nesting));
-    // Beside the including file, then in each include folder; an absolute
-    // name is itself wherever it is looked for.
+    // Beside the including file, then in each include folder, then in the
+    // standard library's; an absolute name is itself wherever it is looked for.
     namespace fs = std::filesystem;
     const fs::path including = files_[static_cast<size_t>(lines_[static_cast<size_t>(line)].file)].name;
     std::vector<std::string> candidates = {(including.parent_path() / *name).string()};
-    if (fs::path(*name).is_relative())
+    if (fs::path(*name).is_relative()) {
         for (const auto& folder : options_.include_directories)
             candidates.push_back((fs::path(folder) / *name).string());
+        for (const auto& folder : options_.standard_directories)
+            candidates.push_back((fs::path(folder) / *name).string());
+    }
     for (const auto& path : candidates) {
         included_text found = options_.read_include(path);
         if (!found.exists) continue;

@@ -50,6 +50,8 @@ std::vector<std::string> operand_names(const pseudo_instruction& pseudo) {
 }  // namespace
 
 void assembler::read_text(int file, std::string_view text, int context) {
+    const size_t open_conditions = conditions_.size(), outer_floor = condition_floor_;
+    condition_floor_ = open_conditions;  // an .endif closes no .if of the including file
     int number = 0;
     for (size_t start = 0; start <= text.size() && !stopped_;) {
         size_t end = std::min(text.find('\n', start), text.size());
@@ -61,6 +63,8 @@ void assembler::read_text(int file, std::string_view text, int context) {
         start = end + 1;
     }
     close_definition();
+    close_conditions(open_conditions);
+    condition_floor_ = outer_floor;
 }
 
 void assembler::close_definition() {
@@ -74,6 +78,7 @@ void assembler::read_line(int line) {
     if (stopped_) return;
     const source_line parts = split_line(lines_[static_cast<size_t>(line)].text);
     if (defining_) return keep_in_definition(line, parts);
+    if (conditional_directive(line, parts) || skipping()) return;
     for (std::string_view name : parts.labels) define_label(line, name);
     if (!parts.error.empty()) {
         error(line, parts.error_at, parts.error);
@@ -237,6 +242,8 @@ void assembler::expand(int line, const source_line& parts, const macro& m) {
     contexts_.push_back({"in macro " + in_quotes(m.name) + " used at " + place_of(line),
                          lines_[static_cast<size_t>(line)].context, true});
     const int context = static_cast<int>(contexts_.size() - 1);
+    const size_t open_conditions = conditions_.size(), outer_floor = condition_floor_;
+    condition_floor_ = open_conditions;
     ++expansion_depth_;
     for (int body_line : m.body) {
         const line_record b = lines_[static_cast<size_t>(body_line)];
@@ -246,6 +253,8 @@ void assembler::expand(int line, const source_line& parts, const macro& m) {
     }
     --expansion_depth_;
     close_definition();
+    close_conditions(open_conditions);
+    condition_floor_ = outer_floor;
 }
 
 void assembler::keep_in_definition(int line, const source_line& parts) {

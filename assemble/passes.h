@@ -89,6 +89,16 @@ struct local_definition {
     size_t symbol;
 };
 
+// An open .if, .ifdef or .ifndef.
+struct condition {
+    int line;     // of the .if
+    bool active;  // the lines are assembled now
+    bool taken;   // a branch of it has been assembled (or is)
+    bool else_seen;
+    bool outer_active;  // the block it stands in is assembled
+    int else_line = 0;
+};
+
 struct error_record {
     int line;
     int column;
@@ -148,6 +158,20 @@ private:
     void load_immediate_line(int line, const source_line& parts, bool float_value);
     void expand(int line, const source_line& parts, const macro& m);
     void keep_in_definition(int line, const source_line& parts);
+
+    // ---- Conditional assembly and messages (conditions.cpp)
+
+    // True if the line is .if, .ifdef, .ifndef, .elif, .else or .endif, which
+    // it then handles, whether its block is assembled or not.
+    bool conditional_directive(int line, const source_line& parts);
+    bool condition_holds(int line, const source_line& parts, const std::string& name);
+    // Lines in a block whose condition does not hold are skipped.
+    bool skipping() const;
+    // The conditions left open at the end of a file or expansion, opened
+    // after the first `open_before`.
+    void close_conditions(size_t open_before);
+    // .error and .warning.
+    void message_directive(int line, const source_line& parts);
 
     // ---- Directives (directives.cpp)
 
@@ -228,7 +252,10 @@ private:
     bool too_long_ = false;
     int prefix_line_ = -1;
     std::vector<uint32_t> load_words_;  // of the LI whose parts are being placed
+    std::vector<condition> conditions_;
+    size_t condition_floor_ = 0;  // conditions of the enclosing files and expansions
     std::vector<error_record> errors_;
+    std::vector<error_record> warnings_;
     std::optional<error_record> stopped_;  // where the assembly stopped, after most_errors
     assembly out_;
 };

@@ -10,8 +10,8 @@
 namespace {
 
 const std::string usage =
-    "usage: assemble SOURCE -o IMAGE [-l LISTING] [--map MAP | --no-map] [-I DIR] [--depfile FILE]\n"
-    "                [--no-prefix] [--listing-command CMD]\n";
+    "usage: assemble SOURCE -o IMAGE [-l LISTING] [--map MAP | --no-map] [-I DIR] [-D NAME[=VALUE]]\n"
+    "                [--depfile FILE] [--no-prefix] [--listing-command CMD]\n";
 
 class AssembleProgram : public ::testing::Test {
 protected:
