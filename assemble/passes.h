@@ -81,6 +81,7 @@ struct symbol {
     std::string_view expression;  // of a constant
     uint32_t dot = 0;             // `.` where a constant is defined
     bool local = false;           // a numeric label (1:), in neither the map nor the listing's table
+    unsigned tried = 0;           // the round of evaluate_constant that left it pending
 };
 
 // A definition of a numeric local label: its line and its symbol.
@@ -246,6 +247,11 @@ private:
     std::vector<symbol> symbols_;
     std::unordered_map<std::string, size_t> symbol_index_;
     std::unordered_map<std::string, std::vector<local_definition>> local_labels_;  // by number, in order
+    // evaluate_constant's state: its round, whether it is at work, and the
+    // constant that the evaluation under way waits for.
+    unsigned round_ = 0;
+    bool resolving_ = false;
+    std::optional<size_t> needed_;
     std::vector<size_t> pending_labels_;  // labels waiting for the statement they name
     std::vector<statement> statements_;
     uint32_t address_ = 0;

@@ -64,20 +64,42 @@ void assembler::define_constant(int line, std::string_view name, std::string_vie
     }
 }
 
+// Constants that use others are resolved in the order they depend on each
+// other, on a stack of their own: an evaluation that meets a constant with no
+// value yet names it, which is evaluated first, and the one that needed it
+// again after. A chain of constants as long as the source may be is no
+// deeper on the machine's stack than one.
 void assembler::evaluate_constant(size_t index, bool final) {
-    symbol& s = symbols_[index];
-    s.state = symbol::evaluating;
-    const evaluation e = evaluate(s.expression, s.dot, lookup(final, s.line));
-    symbol& after = symbols_[index];
-    if (e.state == evaluation::known) {
-        after.state = symbol::done;
-        after.value = e.value;
-    } else if (e.state == evaluation::failed) {
-        after.state = symbol::failed;
-        error_at(after.line, after.expression, e);
-    } else {
-        after.state = symbol::pending;
+    ++round_;
+    resolving_ = true;
+    std::vector<size_t> waiting = {index};
+    while (!waiting.empty()) {
+        const size_t next = waiting.back();
+        symbol& s = symbols_[next];
+        if (s.state != symbol::pending && s.state != symbol::evaluating) {
+            waiting.pop_back();
+            continue;
+        }
+        s.state = symbol::evaluating;
+        needed_.reset();
+        const evaluation e = evaluate(s.expression, s.dot, lookup(final, s.line));
+        if (needed_ && e.state != evaluation::failed) {
+            waiting.push_back(*needed_);
+            continue;
+        }
+        if (e.state == evaluation::known) {
+            s.state = symbol::done;
+            s.value = e.value;
+        } else if (e.state == evaluation::failed) {
+            s.state = symbol::failed;
+            error_at(s.line, s.expression, e);
+        } else {
+            s.state = symbol::pending;
+            s.tried = round_;
+        }
+        waiting.pop_back();
     }
+    resolving_ = false;
 }
 
 std::optional<size_t> assembler::local_label(std::string_view reference, int line, bool final,
@@ -116,7 +138,16 @@ name_lookup assembler::lookup(bool final, int line) {
             if (!final) return {name_value::unknown, 0, {}};
             return {name_value::failed, 0, "circular definition of " + in_quotes(name)};
         }
-        if (symbols_[index].state == symbol::pending) evaluate_constant(index, final);
+        if (symbols_[index].state == symbol::pending) {
+            if (!resolving_) {
+                evaluate_constant(index, final);
+            } else {
+                // The constant being evaluated waits for this one, unless it
+                // has been tried already and is still unknown.
+                if (symbols_[index].tried != round_ && !needed_) needed_ = index;
+                return {name_value::unknown, 0, {}};
+            }
+        }
         const symbol& s = symbols_[index];
         if (s.state == symbol::done) return {name_value::known, s.value, {}};
         if (s.state == symbol::failed) return {name_value::failed, 0, {}};
