@@ -55,7 +55,9 @@ struct assembly_options {
 };
 
 // The step-command prefix (isa/program_image.h) holds the text zero-padded:
-// at most 255 bytes of it.
+// a command that the console runs alone is at most 255 bytes of it. A .prefix
+// of the block's whole 256 bytes has no zero byte, and the console's
+// "-d -b PC" continues it (as --listing-command's blanks do).
 constexpr size_t max_prefix_text = step_prefix_bytes - 1;
 
 // The most words a program may have, leaving room in the memory for the

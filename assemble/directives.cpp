@@ -198,10 +198,10 @@ void assembler::prefix_directive(int line, const source_line& parts) {
     std::string_view text = parts.operands[0];
     auto prefix = parse_string(text);
     if (!prefix) return error(line, text, "expected a double-quoted string, got " + std::string(text));
-    if (prefix->size() > max_prefix_text)
+    if (prefix->size() > step_prefix_bytes)
         return error(line, text,
-                     "prefix of " + std::to_string(prefix->size()) + " bytes is longer than " +
-                         std::to_string(max_prefix_text));
+                     "prefix of " + std::to_string(prefix->size()) + " bytes is longer than the block's " +
+                         std::to_string(step_prefix_bytes));
     if (prefix_line_ >= 0)
         return error(line, parts.mnemonic, "second .prefix (the first is " + where(prefix_line_, line) + ")");
     prefix_line_ = line;

@@ -11,23 +11,6 @@ namespace {
 
 constexpr uint32_t longest_text = 16;
 
-// A character as it stands in a double-quoted string, before `next`; \0
-// only where no digit follows that would make it another octal escape.
-std::string escaped(uint32_t c, uint32_t next) {
-    switch (c) {
-        case '\n': return "\\n";
-        case '\t': return "\\t";
-        case '\r': return "\\r";
-        case '\0': return next >= '0' && next <= '7' ? "\\x00" : "\\0";
-        case '"': return "\\\"";
-        case '\\': return "\\\\";
-    }
-    if (c >= 32 && c < 127) return std::string(1, static_cast<char>(c));
-    char text[8];
-    std::snprintf(text, sizeof text, "\\x%02X", c);
-    return text;
-}
-
 class entry_maker {
 public:
     entry_maker(const std::vector<uint32_t>& code, uint32_t end, const symbol_map* map, listing_style style)
@@ -81,7 +64,7 @@ private:
                 uint32_t count = 0;
                 while (address + count < end && count < longest_text && code_[address + count] <= 255) {
                     const uint32_t next = address + count + 1 < end ? code_[address + count + 1] : 0;
-                    text += escaped(code_[address + count], next);
+                    text += string_character(code_[address + count], next);
                     if (code_[address + count++] == '\n') break;
                 }
                 if (count) return {address, count, ".ascii \"" + text + "\""};
@@ -106,6 +89,23 @@ private:
 };
 
 }  // namespace
+
+// A character as it stands in a double-quoted string, before `next`; \0
+// only where no digit follows that would make it another octal escape.
+std::string string_character(uint32_t c, uint32_t next) {
+    switch (c) {
+        case '\n': return "\\n";
+        case '\t': return "\\t";
+        case '\r': return "\\r";
+        case '\0': return next >= '0' && next <= '7' ? "\\x00" : "\\0";
+        case '"': return "\\\"";
+        case '\\': return "\\\\";
+    }
+    if (c >= 32 && c < 127) return std::string(1, static_cast<char>(c));
+    char text[8];
+    std::snprintf(text, sizeof text, "\\x%02X", c);
+    return text;
+}
 
 std::vector<listing_entry> listing_entries(const std::vector<uint32_t>& code, uint32_t first, uint32_t end,
                                            const symbol_map* map, listing_style style) {

@@ -65,6 +65,16 @@ std::string listing_window(const std::vector<uint32_t>& code, int64_t centre, in
     return text;
 }
 
+std::string prefix_directive(std::string_view block) {
+    const size_t end = block.find_last_not_of('\0') + 1;
+    if (end == 0) return "";
+    std::string text = "        .prefix \"";
+    for (size_t i = 0; i < end; ++i)
+        text += string_character(static_cast<unsigned char>(block[i]),
+                                 i + 1 < end ? static_cast<unsigned char>(block[i + 1]) : 0);
+    return text + "\"\n";
+}
+
 std::string assembly_source(const std::vector<uint32_t>& code, const symbol_map* map, listing_style style) {
     std::string text;
     for (const listing_entry& entry :

@@ -36,5 +36,11 @@ std::string listing_window(const std::vector<uint32_t>& code, int64_t centre, in
 
 // The text column of the whole listing alone: an assembly source that gives
 // back every word, labels as "name:" lines, the rest indented.
+// prefix_directive adds what gives back the image's step-command block.
 std::string assembly_source(const std::vector<uint32_t>& code, const symbol_map* map = nullptr,
                             listing_style style = {});
+
+// The `.prefix` line that gives back the 256-byte step-command block, its
+// zero bytes at the end left to the assembler's padding; empty when the block
+// is all zeros.
+std::string prefix_directive(std::string_view block);

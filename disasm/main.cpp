@@ -158,9 +158,16 @@ int main(int argc, char** argv) {
     const std::optional<symbol_map> map = read_map(o, image);
     const symbol_map* names = map ? &*map : nullptr;
     std::vector<uint32_t> code = code_words(image, o.has_prefix);
-    std::string text = o.source ? assembly_source(code, names, o.style)
-                       : o.pc   ? listing_around(code, *o.pc, o.context, names, o.style)
-                                : listing(code, names, o.style);
+    // The source ends with the .prefix that gives the step-command block back.
+    const bool has_block = o.has_prefix && image.size() >= step_prefix_bytes;
+    std::string text =
+        o.source
+            ? assembly_source(code, names, o.style) +
+                  (has_block
+                       ? prefix_directive(std::string_view(image).substr(image.size() - step_prefix_bytes))
+                       : "")
+        : o.pc ? listing_around(code, *o.pc, o.context, names, o.style)
+               : listing(code, names, o.style);
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) fail("cannot write the listing");
     return 0;

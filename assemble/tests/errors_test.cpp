@@ -109,11 +109,17 @@ TEST(AssemblyErrors, EachKindNamesItsLineAndColumn) {
     }
 }
 
-TEST(AssemblyErrors, PrefixLongerThan255BytesIsAnError) {
-    EXPECT_TRUE(assemble(".prefix \"" + std::string(255, 'x') + "\"\n").errors.empty());
-    assembly a = assemble(".prefix \"" + std::string(256, 'x') + "\"\n");
+// 255 bytes and a zero make a command of its own; 256 fill the block, and the
+// console's arguments continue them.
+TEST(AssemblyErrors, PrefixLongerThanTheBlockIsAnError) {
+    for (size_t length : {255, 256}) {
+        const assembly a = assemble(".prefix \"" + std::string(length, 'x') + "\"\n");
+        EXPECT_TRUE(a.errors.empty());
+        EXPECT_EQ(image_bytes(a), std::string(length, 'x') + std::string(256 - length, '\0'));
+    }
+    assembly a = assemble(".prefix \"" + std::string(257, 'x') + "\"\n");
     ASSERT_EQ(a.errors.size(), 1u);
-    EXPECT_EQ(a.errors[0].message, "prefix of 256 bytes is longer than 255");
+    EXPECT_EQ(a.errors[0].message, "prefix of 257 bytes is longer than the block's 256");
 }
 
 TEST(AssemblyErrors, AllErrorsAreReportedInLineOrder) {
