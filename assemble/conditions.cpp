@@ -85,8 +85,8 @@ void assembler::close_conditions(size_t open_before) {
 void assembler::message_directive(int line, const source_line& parts) {
     if (!operand_count(line, parts, 1, 1)) return;
     std::string_view text = parts.operands[0];
-    auto message = parse_string(text);
-    if (!message) return error(line, text, "expected a double-quoted string, got " + std::string(text));
+    auto message = string_operand(line, text);
+    if (!message) return;
     if (lower_case(parts.mnemonic) == ".error") return error(line, parts.mnemonic, *message);
     warnings_.push_back({line, column_of(line, parts.mnemonic), "warning: " + *message});
 }

@@ -23,6 +23,14 @@ void assembler::directive(int line, const source_line& parts) {
     (this->*it->second)(line, parts);
 }
 
+std::optional<std::string> assembler::string_operand(int line, std::string_view text) {
+    std::string problem;
+    size_t at = 0;
+    auto bytes = parse_string(text, &problem, &at);
+    if (!bytes) record({line, column_of(line, text) + static_cast<int>(at), problem});
+    return bytes;
+}
+
 bool assembler::operand_count(int line, const source_line& parts, size_t least, size_t most) {
     const size_t given = parts.operands.size();
     if (given >= least && given <= most) return true;
@@ -57,11 +65,8 @@ void assembler::ascii_directive(int line, const source_line& parts) {
     if (!operand_count(line, parts, 1, SIZE_MAX)) return;
     const bool terminated = lower_case(parts.mnemonic) == ".asciz";
     for (std::string_view o : parts.operands) {
-        auto text = parse_string(o);
-        if (!text) {
-            error(line, o, "expected a double-quoted string, got " + std::string(o));
-            continue;
-        }
+        auto text = string_operand(line, o);
+        if (!text) continue;
         for (char c : *text)
             place_data(line, parts.mnemonic, data_kind::ascii, static_cast<unsigned char>(c));
         if (terminated) place_data(line, parts.mnemonic, data_kind::ascii, 0);
@@ -120,8 +125,8 @@ void assembler::equ_directive(int line, const source_line& parts) {
 void assembler::include_directive(int line, const source_line& parts) {
     if (!operand_count(line, parts, 1, 1)) return;
     std::string_view text = parts.operands[0];
-    auto name = parse_string(text);
-    if (!name) return error(line, text, "expected a double-quoted string, got " + std::string(text));
+    auto name = string_operand(line, text);
+    if (!name) return;
     if (reading_.size() + expansion_depth_ >= deepest_nesting)
         return error(line, text, "macros and includes nested deeper than " + std::to_string(deepest_nesting));
     // Beside the including file, then in each include folder, then in the
@@ -196,8 +201,8 @@ void assembler::endm_directive(int line, const source_line& parts) {
 void assembler::prefix_directive(int line, const source_line& parts) {
     if (!operand_count(line, parts, 1, 1)) return;
     std::string_view text = parts.operands[0];
-    auto prefix = parse_string(text);
-    if (!prefix) return error(line, text, "expected a double-quoted string, got " + std::string(text));
+    auto prefix = string_operand(line, text);
+    if (!prefix) return;
     if (prefix->size() > step_prefix_bytes)
         return error(line, text,
                      "prefix of " + std::to_string(prefix->size()) + " bytes is longer than the block's " +

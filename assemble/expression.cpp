@@ -125,7 +125,13 @@ private:
             ++at_;
         } else if (c == '\'') {
             size_t length = character_literal_length(text_.substr(at_));
-            if (length == 0) return fail("malformed character literal", start);
+            if (length == 0) {
+                if (at_ + 1 < text_.size() && text_[at_ + 1] == '\\') {
+                    size_t after = at_ + 2;
+                    if (!parse_escape(text_, after)) return fail(escape_problem(text_, at_ + 2), start + 1);
+                }
+                return fail("malformed character literal", start);
+            }
             value = *parse_character(text_.substr(at_, length));
             at_ += length;
         } else if (c == '.' && (at_ + 1 == text_.size() || !is_name_character(text_[at_ + 1]))) {

@@ -177,6 +177,9 @@ private:
     // ---- Directives (directives.cpp)
 
     void directive(int line, const source_line& parts);
+    // The bytes of the double-quoted string `text`, or nullopt after
+    // reporting what is wrong with it.
+    std::optional<std::string> string_operand(int line, std::string_view text);
     // True if the directive has from `least` to `most` operands.
     bool operand_count(int line, const source_line& parts, size_t least, size_t most);
     void word_directive(int line, const source_line& parts);

@@ -28,6 +28,12 @@ symbol* assembler::new_symbol(int line, std::string_view name, bool constant) {
         symbols_.push_back(std::move(s));
         return &symbols_.back();
     }
+    if (!is_identifier(name)) {
+        error(line, name,
+              std::string(what) + " " + in_quotes(name) +
+                  " is not a name (names are letters, digits and '_', " + "not starting with a digit)");
+        return nullptr;
+    }
     if (!is_symbol_name(name)) {
         error(line, name, std::string(what) + " " + in_quotes(name) + " is a register name");
         return nullptr;
