@@ -84,6 +84,7 @@ TEST(RoundTrip, EveryBundledProgramWithItsMap) {
         source << file.rdbuf();
         assembly_options options;
         options.source_name = path;
+        options.standard_directories = {REPOSITORY_DIR "/asmlib"};
         options.with_prefix = line.find("--no-prefix") == std::string::npos;
         const assembly a = assemble(source.str(), options);
         ASSERT_TRUE(a.errors.empty()) << error_text(a.errors[0]);
