@@ -41,9 +41,11 @@ simulator_job::~simulator_job() {
 
 bool simulator_job::start(std::vector<operand_pair> pairs) {
     pairs_ = std::move(pairs);
-    // The simulator creates output.bin afresh: a run that writes nothing
-    // cannot pass off the results of the one before.
-    if (!remove_regular_file(output_.c_str()) || !write_operand_file(input_.c_str(), pairs_)) return false;
+    // The simulator finds output.bin empty, so that a run that writes nothing
+    // cannot pass off the results of the one before, and finds it fpucheck's
+    // own: the name is never free for a link that would lead its writes
+    // elsewhere.
+    if (!empty_own_file(output_.c_str()) || !write_operand_file(input_.c_str(), pairs_)) return false;
     pid_ = start_command(simulator_command, folder_.empty() ? nullptr : folder_.c_str());
     return pid_ > 0;
 }

@@ -26,17 +26,6 @@ std::string without_timing(const std::string& out) {
     return kept;
 }
 
-// The value of the summary line `name`, or "" when there is none.
-std::string summary_value(const std::string& out, const std::string& name) {
-    std::string start = "\n" + name;
-    start.resize(std::max(start.size(), size_t{16}), ' ');
-    start += ": ";
-    size_t at = out.find(start);
-    if (at == std::string::npos) return "";
-    at += start.size();
-    return out.substr(at, out.find('\n', at) - at);
-}
-
 // The result words of the unit for a pair, as fpucheck.bin writes them.
 uint32_t unit_result(operation op, uint32_t a, uint32_t b) {
     switch (op) {
@@ -161,7 +150,7 @@ TEST(BoundedRun, ExitStatuses) {
                    {"--pairs", "50"},
                    2,
                    "failed",
-                   "fpucheck: cannot open output.bin: No such file or directory\n"},
+                   "fpucheck: output.bin holds 0 bytes, eight result words need 32\n"},
              // FSQRT is accurate to about 7 units: 3 units stop it.
              case_{"",
                    {"--pairs", "1000", "--op", "fsqrt", "--max-error", "300"},
