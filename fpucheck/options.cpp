@@ -27,6 +27,9 @@ const char usage_text[] =
     "  --batch K        K pairs per simulator run (default 1, at most 1048576)\n"
     "  --jobs N         N simulator runs at once, each in a private folder\n"
     "                   (default 1, at most 256)\n"
+    "  --cycle-timeout S\n"
+    "                   end the run when a simulator run takes more than S seconds\n"
+    "                   (default 60 with --pairs or --seconds, else no limit)\n"
     "  --help           show this help and exit\n"
     "\n"
     "Exit status of a run with --pairs or --seconds: 0 when no error reached its\n"
@@ -44,6 +47,7 @@ enum option_code {
     max_error_option,
     batch_option,
     jobs_option,
+    cycle_timeout_option,
     help_option
 };
 
@@ -55,6 +59,7 @@ const option long_options[] = {
     {"max-error", required_argument, nullptr, max_error_option},
     {"batch", required_argument, nullptr, batch_option},
     {"jobs", required_argument, nullptr, jobs_option},
+    {"cycle-timeout", required_argument, nullptr, cycle_timeout_option},
     {"help", no_argument, nullptr, help_option},
     {nullptr, 0, nullptr, 0},
 };
@@ -125,6 +130,9 @@ bool take(run_options& o, int code, const char* value) {
             if (!whole_number("jobs", value, 1, watched_groups, n)) return false;
             o.jobs = static_cast<int>(n);
             return true;
+        case cycle_timeout_option:
+            o.cycle_timeout = 0;
+            return positive_number("cycle-timeout", value, *o.cycle_timeout);
         case help_option: o.help = true; return true;
     }
     return false;

@@ -19,8 +19,14 @@ struct run_options {
     std::optional<double> max_error;
     uint32_t batch = 1;
     int jobs = 1;
+    std::optional<double> cycle_timeout;
 
     bool bounded() const { return pairs != 0 || seconds != 0; }
+    // The seconds a simulator run may take, 0 for no limit: a bounded run
+    // must end, so it has one unless --cycle-timeout gives another.
+    double cycle_limit() const { return cycle_timeout.value_or(bounded() ? default_cycle_timeout : 0); }
+
+    static constexpr double default_cycle_timeout = 60;
 };
 
 constexpr uint32_t max_batch = 1 << 20;

@@ -174,6 +174,32 @@ TEST(BoundedRun, ExitStatuses) {
     }
 }
 
+// A simulator that never ends: the run ends at the cycle timeout, names the
+// cycle, and leaves none of its commands running.
+TEST(BoundedRun, ACycleThatOutrunsItsTimeoutEndsTheRun) {
+    for (const char* jobs : {"1", "3"}) {
+        temp_dir dir;
+        put_stand_in(dir, "echo $$ >> '" + (dir / "pids").string() + "'\nexec sleep 30\n");
+        program_result r =
+            fpucheck(dir, {"--pairs", "30", "--jobs", jobs, "--cycle-timeout", "0.2", "--seed", "1"});
+        EXPECT_EQ(r.status, 2) << jobs;
+        EXPECT_EQ(r.err,
+                  "fpucheck: seed 1\n"
+                  "fpucheck: cycle 1 (pairs 1 to 1) ran longer than the cycle timeout of 0.2 seconds; "
+                  "its simulator command was killed\n");
+        EXPECT_EQ(summary_value(r.out, "end"), "failed");
+        std::istringstream pids(dir.read("pids"));
+        int started = 0;
+        for (std::string pid; pids >> pid; ++started) {
+            // Gone, or a zombie that its new parent has yet to reap.
+            std::ifstream stat("/proc/" + pid + "/stat");
+            std::string number, name, state;
+            EXPECT_FALSE(stat >> number >> name >> state && state != "Z") << "process " << pid << " runs on";
+        }
+        EXPECT_EQ(started, std::stoi(jobs));
+    }
+}
+
 TEST(BoundedRun, ASecondRunInTheFolderCannotBeDone) {
     temp_dir dir;
     put_stand_in(dir, "'" + program_path("fpucheck") +
