@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 
 #include "fpucheck/evaluation.h"
 #include "fpucheck/report.h"
+#include "fpucheck/tests/summary_lines.h"
 #include "isa/program_image.h"
 #include "testing/run_program.h"
 
@@ -74,14 +74,3 @@ replay replay_run(const std::string& pairs_log, Answer answer) {
 // The number of fpucheck's process, in a stand-in's shell: the stand-in's
 // parent is the shell that runs the simulator command, and fpucheck its.
 const std::string fpucheck_pid = "$(sed -n 's/^PPid:[[:space:]]*//p' /proc/$PPID/status)";
-
-// The value of the summary line `name`, or "" when there is none.
-inline std::string summary_value(const std::string& out, const std::string& name) {
-    std::string start = "\n" + name;
-    start.resize(std::max(start.size(), size_t{16}), ' ');
-    start += ": ";
-    size_t at = out.find(start);
-    if (at == std::string::npos) return "";
-    at += start.size();
-    return out.substr(at, out.find('\n', at) - at);
-}
