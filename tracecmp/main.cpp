@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     options.max = o->max;
     options.labels = labels ? &*labels : nullptr;
     progress_line progress(expected);
-    status = compare_traces(expected, actual, options, stdout, [&] { progress.update(); });
+    status = compare_traces(expected, actual, options, stdout, stderr, [&] { progress.update(); });
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::fprintf(stderr, "tracecmp: cannot write standard output: %s\n", std::strerror(errno));
         return 2;

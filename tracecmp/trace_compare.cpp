@@ -15,8 +15,13 @@ constexpr trace_field field_order[] = {trace_field::pc, trace_field::word, trace
 class comparison {
 public:
     comparison(trace_file& expected, trace_file& actual, const compare_options& options, FILE* out,
-               const std::function<void()>& progress)
-        : expected_(expected), actual_(actual), options_(options), out_(out), progress_(progress) {}
+               FILE* errors, const std::function<void()>& progress)
+        : expected_(expected),
+          actual_(actual),
+          options_(options),
+          out_(out),
+          errors_(errors),
+          progress_(progress) {}
     int run();
 
 private:
@@ -42,7 +47,7 @@ private:
 
     trace_file &expected_, &actual_;
     const compare_options& options_;
-    FILE* out_;
+    FILE *out_, *errors_;
     const std::function<void()>& progress_;
     trace_layout expected_layout_, actual_layout_;
     std::array<bool, trace_fields> compared_{};
@@ -51,7 +56,7 @@ private:
 };
 
 bool comparison::fail(const std::string& message) {
-    std::fprintf(stderr, "tracecmp: %s\n", message.c_str());
+    std::fprintf(errors_, "tracecmp: %s\n", message.c_str());
     return false;
 }
 
@@ -260,6 +265,6 @@ int comparison::run() {
 }  // namespace
 
 int compare_traces(trace_file& expected, trace_file& actual, const compare_options& options, FILE* out,
-                   const std::function<void()>& progress) {
-    return comparison(expected, actual, options, out, progress).run();
+                   FILE* errors, const std::function<void()>& progress) {
+    return comparison(expected, actual, options, out, errors, progress).run();
 }

@@ -23,6 +23,6 @@ struct compare_options {
 // Returns the exit status: 0 when the traces agree, 1 when they differ or
 // one ends before the other, 2 on an error (malformed line, unreadable
 // file, a field asked for that a file lacks), whose message goes to
-// standard error.
+// `errors`.
 int compare_traces(trace_file& expected, trace_file& actual, const compare_options& options, FILE* out,
-                   const std::function<void()>& progress);
+                   FILE* errors, const std::function<void()>& progress);

@@ -8,13 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace {
-
-constexpr size_t block = 1 << 20;
-// What is kept of the lines before the current one, at most.
-constexpr size_t kept_context = 1 << 18;
-
-}  // namespace
+namespace {}  // namespace
 
 uint64_t newlines_in(const char* bytes, size_t n) {
     // Eight bytes at a time: a byte of x is zero where the byte was a
@@ -34,8 +28,12 @@ uint64_t newlines_in(const char* bytes, size_t n) {
     return count;
 }
 
-trace_file::trace_file(std::string name, int context)
-    : name_(std::move(name)), context_(context), buffer_(block + longest_line + kept_context) {}
+trace_file::trace_file(std::string name, int context, size_t block)
+    : name_(std::move(name)),
+      context_(context),
+      buffer_(new char[block + block / 2]),
+      block_(block),
+      capacity_(block + block / 2) {}
 
 trace_file::~trace_file() {
     if (fd_ > 0) close(fd_);
@@ -65,18 +63,18 @@ bool trace_file::refill() {
     if (at_end_) return false;
     size_t keep = position_;
     for (int n = 0; n < context_ && keep > 0; ++n) {
-        const char* newline = static_cast<const char*>(memrchr(buffer_.data(), '\n', keep - 1));
-        size_t start = newline ? static_cast<size_t>(newline - buffer_.data()) + 1 : 0;
-        if (position_ - start > kept_context) break;
+        const char* newline = static_cast<const char*>(memrchr(buffer_.get(), '\n', keep - 1));
+        size_t start = newline ? static_cast<size_t>(newline - buffer_.get()) + 1 : 0;
+        if (position_ - start > block_ / 4) break;  // the context kept, at most
         keep = start;
     }
-    std::memmove(buffer_.data(), buffer_.data() + keep, filled_ - keep);
+    std::memmove(buffer_.get(), buffer_.get() + keep, filled_ - keep);
     filled_ -= keep;
     position_ -= keep;
     line_start_ = line_start_ >= keep ? line_start_ - keep : position_;
-    size_t room = std::min(block, buffer_.size() - filled_);
+    size_t room = std::min(block_, capacity_ - filled_);
     ssize_t n;
-    while ((n = read(fd_, buffer_.data() + filled_, room)) < 0 && errno == EINTR) {
+    while ((n = read(fd_, buffer_.get() + filled_, room)) < 0 && errno == EINTR) {
     }
     if (n < 0) error_ = "cannot read " + name_ + ": " + std::strerror(errno);
     if (n <= 0) {
@@ -90,7 +88,7 @@ bool trace_file::refill() {
 
 bool trace_file::next_line(std::string_view& line) {
     for (;;) {
-        const char* start = buffer_.data() + position_;
+        const char* start = buffer_.get() + position_;
         const char* newline = static_cast<const char*>(std::memchr(start, '\n', filled_ - position_));
         if (newline || (at_end_ && position_ < filled_)) {
             size_t length = newline ? static_cast<size_t>(newline - start) : filled_ - position_;
@@ -98,17 +96,17 @@ bool trace_file::next_line(std::string_view& line) {
             position_ += length + (newline ? 1 : 0);
             ++line_number_;
             line = {start, length};
-            if (length > longest_line) {
+            if (length > longest_line()) {
                 error_ = name_ + ":" + std::to_string(line_number_) + ": longer than " +
-                         std::to_string(longest_line) + " bytes";
+                         std::to_string(longest_line()) + " bytes";
                 return false;
             }
             return true;
         }
-        if (filled_ - position_ > longest_line) {
+        if (filled_ - position_ > longest_line()) {
             ++line_number_;
             error_ = name_ + ":" + std::to_string(line_number_) + ": longer than " +
-                     std::to_string(longest_line) + " bytes";
+                     std::to_string(longest_line()) + " bytes";
             return false;
         }
         if (!refill() && position_ == filled_) return false;
@@ -120,9 +118,9 @@ std::vector<std::string_view> trace_file::lines_before() const {
     // the current one that it holds ends in a newline.
     std::vector<std::string_view> lines;
     for (size_t end = line_start_; static_cast<int>(lines.size()) < context_ && end > 0;) {
-        const char* newline = static_cast<const char*>(memrchr(buffer_.data(), '\n', end - 1));
-        size_t start = newline ? static_cast<size_t>(newline - buffer_.data()) + 1 : 0;
-        lines.insert(lines.begin(), std::string_view(buffer_.data() + start, end - 1 - start));
+        const char* newline = static_cast<const char*>(memrchr(buffer_.get(), '\n', end - 1));
+        size_t start = newline ? static_cast<size_t>(newline - buffer_.get()) + 1 : 0;
+        lines.insert(lines.begin(), std::string_view(buffer_.get() + start, end - 1 - start));
         end = start;
     }
     return lines;
@@ -130,7 +128,7 @@ std::vector<std::string_view> trace_file::lines_before() const {
 
 std::string_view trace_file::ahead() {
     if (position_ == filled_) refill();
-    return {buffer_.data() + position_, filled_ - position_};
+    return {buffer_.get() + position_, filled_ - position_};
 }
 
 void trace_file::skip(size_t n, uint64_t lines) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,8 +15,10 @@ uint64_t newlines_in(const char* bytes, size_t n);
 class trace_file {
 public:
     // `name` is the file as the user named it; "-" reads standard input.
-    // Keeps up to `context` lines before the current one.
-    trace_file(std::string name, int context);
+    // Keeps up to `context` lines before the current one. Reads `block`
+    // bytes at a time; a line may be a quarter of that long, and so may the
+    // context kept.
+    trace_file(std::string name, int context, size_t block = size_t{1} << 20);
     ~trace_file();
     trace_file(const trace_file&) = delete;
     trace_file& operator=(const trace_file&) = delete;
@@ -42,7 +45,7 @@ public:
     uint64_t bytes_read() const { return bytes_read_; }
     uint64_t size() const { return size_; }  // of a regular file; 0 otherwise
 
-    static constexpr size_t longest_line = 1 << 18;
+    size_t longest_line() const { return block_ / 4; }
 
 private:
     bool refill();
@@ -50,7 +53,8 @@ private:
     std::string name_;
     int context_;
     int fd_ = -1;
-    std::vector<char> buffer_;
+    std::unique_ptr<char[]> buffer_;  // not cleared: only what is read from the file is looked at
+    size_t block_, capacity_;
     size_t line_start_ = 0;  // of the line given last
     size_t position_ = 0;    // after it and its newline
     size_t filled_ = 0;
