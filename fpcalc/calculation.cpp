@@ -41,23 +41,12 @@ std::string class_of(uint32_t word) {
     return "normal";
 }
 
-// The host's double result: exact for FADD, FSUB and FMUL on words, the
-// host library's otherwise. Words with exponent 0 count as zero.
-double exact_result(const unit_operation& op, uint32_t a, uint32_t b) {
-    double x = ltod(a), y = ltod(b);
-    std::string name = op.name;
-    if (name == "fadd") return x + y;
-    if (name == "fsub") return x - y;
-    if (name == "fmul") return x * y;
-    if (name == "finv") return 1 / x;
-    if (name == "fsqrt") return std::copysign(std::sqrt(std::fabs(x)), x);
-    if (name == "sin") return std::sin(x);
-    if (name == "cos") return std::cos(x);
-    return std::atan(x);
-}
-
-float host_result(const unit_operation& op, uint32_t a, uint32_t b) {
-    float x = static_cast<float>(ltod(a)), y = static_cast<float>(ltod(b));
+// The operation on the host, on the words' values in `Number`: double,
+// exact for FADD, FSUB and FMUL on words (the host library's for the
+// others), or the host's IEEE single. Words with exponent 0 count as zero.
+template <typename Number>
+Number host_result(const unit_operation& op, uint32_t a, uint32_t b) {
+    Number x = static_cast<Number>(ltod(a)), y = static_cast<Number>(ltod(b));
     std::string name = op.name;
     if (name == "fadd") return x + y;
     if (name == "fsub") return x - y;
@@ -125,13 +114,13 @@ std::string decoded(uint32_t word) {
 std::string steps(const unit_operation& op, uint32_t a, uint32_t b) {
     std::string text = "a        : " + fields(a) + "\n";
     if (op.operands == 2) text += "b        : " + fields(b) + "\n";
-    text += "exact    : " + exact_fields(exact_result(op, a, b)) + "\n";
+    text += "exact    : " + exact_fields(host_result<double>(op, a, b)) + "\n";
     return text + "result   : " + fields(op.result(a, b)) + "\n";
 }
 
 std::string against_host(const unit_operation& op, uint32_t a, uint32_t b) {
     uint32_t unit = op.result(a, b);
-    float host = host_result(op, a, b);
+    float host = host_result<float>(op, a, b);
     std::string text = "unit     : " + result_line(unit);
     if (!std::isfinite(host)) return text + printed("host     : %g (IEEE single)\n", host);
     // The host's number as a word, where the word format holds it.

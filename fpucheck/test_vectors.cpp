@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "files/quoted_text.h"
 #include "fpucheck/unit_operations.h"
 
 namespace {
@@ -13,20 +14,6 @@ int hex_digit(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
-}
-
-std::string shown(std::string_view text) {
-    std::string s;
-    for (char c : text.substr(0, 40)) {
-        if (c >= ' ' && c <= '~') {
-            s += c;
-        } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(c));
-            s += escaped;
-        }
-    }
-    return "'" + s + (text.size() > 40 ? "...'" : "'");
 }
 
 }  // namespace
@@ -48,19 +35,19 @@ line_kind read_vector_line(std::string_view line, test_vector& v, std::string& e
         while (end < line.size() && !blank(line[end])) ++end;
         std::string_view text = line.substr(at, end - at);
         if (count == 4) {
-            error = "more than four words: " + shown(text);
+            error = "more than four words: " + quoted_text(text);
             return line_kind::malformed;
         }
         uint32_t value = 0;
         for (char c : text) {
             if (hex_digit(c) < 0) {
-                error = "not a hex word: " + shown(text);
+                error = "not a hex word: " + quoted_text(text);
                 return line_kind::malformed;
             }
             value = value << 4 | static_cast<uint32_t>(hex_digit(c));
         }
         if (text.size() > 8) {  // leading zeros are digits too, as $readmemh counts them
-            error = "more than eight hex digits: " + shown(text);
+            error = "more than eight hex digits: " + quoted_text(text);
             return line_kind::malformed;
         }
         words[count++] = value;

@@ -1,27 +1,11 @@
 #include "tracecmp/trace_format.h"
 
-#include <cstdio>
+#include "files/quoted_text.h"
+#include "isa/program_image.h"
 
 namespace {
 
 const char* const names[trace_fields] = {"count", "pc", "word", "disassembly", "effect"};
-
-constexpr uint32_t memory_words = 1u << 20;
-
-// The text as an error shows it: at most 40 characters, control bytes escaped.
-std::string shown(std::string_view text) {
-    std::string s;
-    for (char c : text.substr(0, 40)) {
-        if (c >= ' ' && c <= '~') {
-            s += c;
-        } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(c));
-            s += escaped;
-        }
-    }
-    return "'" + s + (text.size() > 40 ? "...'" : "'");
-}
 
 bool decimal(std::string_view text, uint64_t limit, uint64_t& value) {
     if (text.empty() || text.size() > 20) return false;
@@ -156,7 +140,7 @@ bool read_record(const trace_columns& columns, const trace_layout& layout, trace
     using F = trace_field;
     auto column = [&](trace_field f) { return columns[static_cast<int>(f)]; };
     auto bad = [&](trace_field f, const char* wanted) {
-        error = std::string(field_name(f)) + " " + shown(column(f)) + " is not " + wanted;
+        error = std::string(field_name(f)) + " " + quoted_text(column(f)) + " is not " + wanted;
         return false;
     };
     if (layout.has[static_cast<int>(F::count)] &&
@@ -172,7 +156,7 @@ bool read_record(const trace_columns& columns, const trace_layout& layout, trace
         std::string_view text = effect.substr(at, blank - at);
         if (record.effect_items == most_effect_items ||
             !read_item(text, record.effect[record.effect_items])) {
-            error = "effect item " + shown(text) +
+            error = "effect item " + quoted_text(text) +
                     " is none of rN=0x........, mem[A]=0x........, taken=yes|no, jump=A, get=0x..|EOF, "
                     "put=0x..|failed";
             return false;
