@@ -1,5 +1,7 @@
 #include "tracecmp/trace_format.h"
 
+#include <cstring>
+
 #include "files/quoted_text.h"
 #include "isa/program_image.h"
 
@@ -114,25 +116,23 @@ std::optional<trace_layout> layout_of(std::string_view first, std::string& error
 
 bool split_columns(std::string_view line, const trace_layout& layout, trace_columns& columns,
                    std::string& error) {
-    size_t at = 0;
-    int seen = 0;
-    for (int i = 0; i < trace_fields; ++i) {
-        if (!layout.has[i]) {
-            columns[i] = {};
-            continue;
-        }
-        size_t tab = ++seen == layout.columns ? line.size() : line.find('\t', at);
-        if (tab == std::string_view::npos) break;
-        columns[i] = line.substr(at, tab - at);
-        at = tab + 1;
+    std::array<std::string_view, trace_fields> present;
+    int found = 0;
+    const char* end = line.data() + line.size();
+    for (const char* start = line.data();; ++found) {
+        const char* tab =
+            static_cast<const char*>(std::memchr(start, '\t', static_cast<size_t>(end - start)));
+        if (found < trace_fields) present[found] = {start, static_cast<size_t>((tab ? tab : end) - start)};
+        if (!tab) break;
+        start = tab + 1;
     }
-    if (seen == layout.columns &&
-        columns[static_cast<int>(trace_field::effect)].find('\t') == std::string_view::npos)
-        return true;
-    int found = 1;
-    for (char c : line) found += c == '\t';
-    error = std::to_string(found) + " columns where the first line has " + std::to_string(layout.columns);
-    return false;
+    if (++found != layout.columns) {
+        error = std::to_string(found) + " columns where the first line has " + std::to_string(layout.columns);
+        return false;
+    }
+    for (int i = 0, next = 0; i < trace_fields; ++i)
+        columns[i] = layout.has[i] ? present[next++] : std::string_view{};
+    return true;
 }
 
 bool read_record(const trace_columns& columns, const trace_layout& layout, trace_record& record,
