@@ -158,7 +158,6 @@ pam_header read_pam_header(text_tokens& text) {
     if (!text.line(line, longest_line) || line.find_first_not_of(" \t\r") != std::string::npos)
         throw header_error();
     pam_header header;
-    std::optional<int> max_value;
     for (;;) {
         if (!text.line(line, longest_line)) throw header_error();
         const std::string_view words(line);
