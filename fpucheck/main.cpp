@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "cli/usage.h"
 #include "fpucheck/options.h"
 #include "fpucheck/run_folder.h"
 #include "fpucheck/stop_signals.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     std::optional<run_options> options = parse_options(argc, argv);
     if (!options) return 2;
     if (options->help) return std::fputs(usage_text, stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 2;
+    if (options->version) print_version("fpucheck");
     int failure = options->bounded() ? 2 : 1;
     // `yes` in the simulator command ends by SIGPIPE, which the commands get
     // at its default. The classic run ends by it too when the reader of its

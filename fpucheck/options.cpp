@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "cli/usage.h"
 #include "fpucheck/stop_signals.h"
 
 const char usage_text[] =
@@ -27,7 +28,8 @@ const char usage_text[] =
     "  --batch K        K pairs per simulator run (default 1, at most 1048576)\n"
     "  --jobs N         N simulator runs at once, each in a private folder\n"
     "                   (default 1, at most 256)\n"
-    "  --help           show this help and exit\n"
+    "  -h, --help       show this help and exit\n"
+    "  --version        show the version and exit\n"
     "\n"
     "Exit status of a run with --pairs or --seconds: 0 when no error reached its\n"
     "threshold, 1 when one did (the run stops there), 2 when the run could not be\n"
@@ -44,7 +46,8 @@ enum option_code {
     max_error_option,
     batch_option,
     jobs_option,
-    help_option
+    version_option,
+    help_option = 'h',
 };
 
 const option long_options[] = {
@@ -56,6 +59,7 @@ const option long_options[] = {
     {"batch", required_argument, nullptr, batch_option},
     {"jobs", required_argument, nullptr, jobs_option},
     {"help", no_argument, nullptr, help_option},
+    {"version", no_argument, nullptr, version_option},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -126,6 +130,7 @@ bool take(run_options& o, int code, const char* value) {
             o.jobs = static_cast<int>(n);
             return true;
         case help_option: o.help = true; return true;
+        case version_option: o.version = true; return true;
     }
     return false;
 }
@@ -137,14 +142,12 @@ std::optional<run_options> parse_options(int argc, char** argv) {
     optind = 0;  // a fresh scan, also when called again
     opterr = 0;  // the messages below name the program, not the path it was started by
     // The leading ':' tells a missing value (':') from an unknown option ('?').
-    for (int code; (code = getopt_long(argc, argv, ":", long_options, nullptr)) != -1;) {
+    for (int code; (code = getopt_long(argc, argv, ":h", long_options, nullptr)) != -1;) {
         o.any = true;
-        if (code == '?' && optopt != 0) std::fprintf(stderr, "fpucheck: unknown option '-%c'\n", optopt);
-        if (code == '?' && optopt == 0)
-            std::fprintf(stderr, "fpucheck: unknown option '%s'\n", argv[optind - 1]);
-        if (code == ':') std::fprintf(stderr, "fpucheck: option '%s' wants a value\n", argv[optind - 1]);
+        if (code == '?' || code == ':')
+            std::fprintf(stderr, "fpucheck: %s\n", option_error(code, argv, long_options).c_str());
         if (code == '?' || code == ':' || !take(o, code, optarg)) {
-            std::fputs("Try 'fpucheck --help' for more information.\n", stderr);
+            std::fputs(try_help_line("fpucheck").c_str(), stderr);
             return std::nullopt;
         }
     }
