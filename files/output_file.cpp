@@ -22,9 +22,11 @@ namespace {
 // handler: one slot per output_file.
 constexpr int slots = 8;
 
-// Every output_file alive, and the inputs noted for all, for the guard.
-std::vector<const output_file*> outputs_alive;
-std::vector<input_file> noted_inputs;
+// Every output_file alive, and the inputs noted for all, for the guard;
+// never destroyed, as output_files of static storage outlive any order of
+// destruction at exit.
+std::vector<const output_file*>& outputs_alive = *new std::vector<const output_file*>;
+std::vector<input_file>& noted_inputs = *new std::vector<input_file>;
 std::string temporary_names[slots];
 volatile std::sig_atomic_t temporary_exists[slots] = {};
 bool slot_taken[slots] = {};
