@@ -4,19 +4,25 @@
 // instruction.
 #include "simulate/core/statistics.h"
 #include "simulate/engines/engine.h"
+#include "simulate/engines/profile_counts.h"
 #include "simulate/engines/stop_requests.h"
 #include "simulate/machine.h"
 
 namespace {
 
 // Fetch, count, dispatch, advance, fetch model. Returns dpc, which the fetch
-// model leaves as it is: the loop need not read it again.
+// model leaves as it is: the loop need not read it again. `counted`: the
+// taken branches and load-use pairs too, and the profile's counts while
+// profiling (profile_counts.h).
+template <bool counted>
 [[gnu::always_inline]] inline int32_t table_step() {
     const uint32_t address = static_cast<uint32_t>(pc);  // no handler writes pc
     inst = mem[address];
     dpc = 1;
     ++op_count[op(inst)];
+    [[maybe_unused]] const int64_t load_misses = lcache_count;
     op_behavior[op(inst)]();
+    if constexpr (counted) count_table_instruction(address, inst, lcache_count != load_misses);
     const int32_t step = dpc;
     pc = static_cast<int32_t>(fetch_next(address, address + static_cast<uint32_t>(step)));
     return step;
@@ -26,7 +32,7 @@ namespace {
 // instruction; without them the loop asks only what the machine itself does
 // (an interrupt sets status), and for an interrupt that a message stop left
 // pending.
-template <bool checked>
+template <bool checked, bool counted>
 stop_reason run_table(uint64_t& limit) {
     if constexpr (!checked)
         if (stop_requested)
@@ -34,7 +40,7 @@ stop_reason run_table(uint64_t& limit) {
     for (bool first = true;; first = false) {
         if constexpr (checked)
             if (std::optional<stop_reason> stop = stop_before_instruction(limit, first)) return *stop;
-        const int32_t step = table_step();
+        const int32_t step = table_step<counted>();
         if constexpr (checked) --limit;
         if (status) return stop_reason::message;
         if (step == 0) return stop_reason::ended;
@@ -43,10 +49,13 @@ stop_reason run_table(uint64_t& limit) {
 
 }  // namespace
 
-void step_instruction() { table_step(); }
+void step_instruction() { table_step<true>(); }
 
 stop_reason run_reference(uint64_t& limit) {
-    return limit != no_limit || stop_requests_active() ? run_table<true>(limit) : run_table<false>(limit);
+    const bool checked = limit != no_limit || stop_requests_active();
+    if (pipeline_events_wanted || profiled_words)
+        return checked ? run_table<true, true>(limit) : run_table<false, true>(limit);
+    return checked ? run_table<true, false>(limit) : run_table<false, false>(limit);
 }
 
 stop_reason run_observed(uint64_t& limit) {
@@ -54,7 +63,7 @@ stop_reason run_observed(uint64_t& limit) {
         if (std::optional<stop_reason> stop = stop_before_instruction(limit, first)) return *stop;
         const uint32_t address = static_cast<uint32_t>(pc);
         const uint32_t word = mem[address];
-        table_step();
+        table_step<true>();
         --limit;
         instruction_observer(address, word);
         if (status) return stop_reason::message;
