@@ -50,10 +50,10 @@ constexpr uint64_t unchained = UINT64_MAX;  // a count never reached
 struct engine_labels {
     const void* opcode[opcode_count];
     const void* function[function_count];
-    const void* close;          // after a last instruction that does not leave by itself
+    const void* close;             // after a last instruction that does not leave by itself
     const void* close_after_load;  // the same after a LOAD: count_trailing_load, then close
-    const void* close_checked;  // the same after GET or an undefined code: a message may be due
-    const void* dead;           // the first op of a dropped block that a chain still leads to
+    const void* close_checked;     // the same after GET or an undefined code: a message may be due
+    const void* dead;              // the first op of a dropped block that a chain still leads to
 };
 
 // Blocks decoded with other labels are dropped (their runs counted).

@@ -30,10 +30,9 @@ void note_exit(const block* b, uint32_t next, uint32_t at) {
 
 // `limited`: the limit is counted down at every block exit, and the blocks
 // run whole only while it allows. `profiled`: every complete run is noted in
-// the profile's call contexts, and every LOAD that misses (profile_counts.h). The stop requests cost the hot path
-// nothing: a block ends before a breakpoint and is never chained to one,
-// a STORE to a watched word leaves its block, and an interrupt request
-// makes every exit leave the hot path; each then stops at `enter`.
+// the profile's call contexts, and every LOAD that misses (profile_counts.h). The stop requests cost the hot
+// path nothing: a block ends before a breakpoint and is never chained to one, a STORE to a watched word
+// leaves its block, and an interrupt request makes every exit leave the hot path; each then stops at `enter`.
 // flatten: every instruction's semantics, the floating-point unit's
 // arithmetic with them, is inlined here, whatever the inliner's growth
 // limits make of a program that grows around the engine.
@@ -97,11 +96,11 @@ template <bool limited, bool profiled>
     } while (0)
 
 // A complete run of b, by exit K.
-#define RAN(K)                                                                                    \
-    do {                                                                                          \
-        ++b->runs[K];                                                                             \
-        if constexpr (limited) limit -= b->length;                                                \
-        if constexpr (profiled) note_instructions(b->start, b->length, b->last_word);             \
+#define RAN(K)                                                                        \
+    do {                                                                              \
+        ++b->runs[K];                                                                 \
+        if constexpr (limited) limit -= b->length;                                    \
+        if constexpr (profiled) note_instructions(b->start, b->length, b->last_word); \
     } while (0)
 
 // A complete run of b leaves by exit K. The hot path: its fetch look-ups

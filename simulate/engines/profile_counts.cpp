@@ -34,8 +34,8 @@ constexpr uint32_t max_contexts = 1 << 20;
 
 std::vector<uint32_t> starts;  // of the functions
 std::vector<call_context> contexts;
-uint32_t current;        // the context running
-uint32_t outer_context;  // the current context of the outermost level, outside every call
+uint32_t current;         // the context running
+uint32_t outer_context;   // the current context of the outermost level, outside every call
 uint32_t other_contexts;  // 0 until made
 call_stack calls;
 std::unordered_map<uint64_t, uint64_t> calls_between;  // caller << 32 | callee
@@ -43,7 +43,8 @@ std::map<std::pair<uint32_t, uint32_t>, uint64_t> calls_made;
 uint64_t calls_deeper;
 
 uint32_t function_at(uint32_t address) {
-    return static_cast<uint32_t>(std::upper_bound(starts.begin(), starts.end(), address) - starts.begin()) - 1;
+    return static_cast<uint32_t>(std::upper_bound(starts.begin(), starts.end(), address) - starts.begin()) -
+           1;
 }
 
 void make_current(uint32_t context) {
