@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "simulate/core/console.h"
 #include "simulate/core/host_float.h"
@@ -19,9 +22,12 @@
 #include "simulate/debugger/image_symbols.h"
 #include "simulate/debugger/stops.h"
 #include "simulate/debugger/trace.h"
+#include "simulate/engines/profile_counts.h"
 #include "simulate/engines/stop_requests.h"
 #include "simulate/machine.h"
 #include "simulate/options.h"
+#include "simulate/profiler/run_profile.h"
+#include "simulate/profiler/timing_model.h"
 #include "simulate/transcendental/cordic.h"
 
 namespace {
@@ -96,6 +102,43 @@ void set_up_debugging(const simulate_options& options) {
 
 const char* trace_name = nullptr;
 
+// The timing model of --timing, read before anything else is opened.
+std::optional<timing_model> read_timing(const char* path) {
+    if (!path) return std::nullopt;
+    FILE* file = std::fopen(path, "rb");
+    std::string text;
+    char buffer[4096];
+    for (size_t n; file && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
+    if (!file || std::ferror(file)) {
+        std::fprintf(stderr, "simulate: cannot read %s: %s\n", path, std::strerror(errno));
+        std::exit(1);
+    }
+    std::fclose(file);
+    timing_reading read = read_timing_model(text, path);
+    if (!read.error.empty()) {
+        std::fprintf(stderr, "simulate: %s\n", read.error.c_str());
+        std::exit(1);
+    }
+    return read.model;
+}
+
+void add_input(std::vector<input_file>& inputs, const char* role, const std::string& name, int fd) {
+    input_file input{role, name, {}};
+    if (fd >= 0 ? fstat(fd, &input.status) == 0 : stat(name.c_str(), &input.status) == 0)
+        inputs.push_back(std::move(input));
+}
+
+// What the profile's files must not overwrite.
+std::vector<input_file> profile_inputs(const simulate_options& options, int write_fd) {
+    std::vector<input_file> inputs;
+    add_input(inputs, "execute_file", options.execute_file, fileno(fpx));
+    add_input(inputs, "read_file", options.read_file, fileno(fpr));
+    add_input(inputs, "write_file", options.write_file, write_fd);
+    add_input(inputs, "symbol map", map_path(options.execute_file), -1);
+    if (options.timing_file) add_input(inputs, "timing model", options.timing_file, -1);
+    return inputs;
+}
+
 // Ends the process: write_file, the trace and standard output are flushed,
 // and a failure to write them is reported and turns the status into 1.
 [[noreturn]] void finish_simulation(int exit_status) {
@@ -120,7 +163,15 @@ const char* trace_name = nullptr;
 int main(int argc, char** argv) {
     set_host_float_mode();
     cordic_init();
-    const simulate_options options = parse_command_line(argc, argv);
+    simulate_options options = parse_command_line(argc, argv);
+    const std::optional<timing_model> timing = read_timing(options.timing_file);
+    const timing_model* model = timing ? &*timing : nullptr;
+    if (options.profile.any() && !engine_serves_profile(options.engine)) {
+        std::fprintf(stderr, "simulate: the %s engine cannot profile; the %s engine runs the program\n",
+                     engine_name(options.engine), engine_name(engine_kind::fast));
+        options.engine = engine_kind::fast;
+    }
+    pipeline_events_wanted = options.timing_file || options.stats_json;
     handle_signals(on_interrupt);
     if (!(fpx = std::fopen(options.execute_file, "rb"))) usage();
     if (!(fpr = std::fopen(options.read_file, "rb"))) usage();
@@ -128,7 +179,13 @@ int main(int argc, char** argv) {
     set_up_debugging(options);
     trace_name = options.trace_file && std::strcmp(options.trace_file, "-") == 0 ? "on standard error"
                                                                                  : options.trace_file;
-    attach_write_file(open_write_file(options), options.write_file);
+    const int write_fd = open_write_file(options);
+    attach_write_file(write_fd, options.write_file);
+    const std::vector<input_file> inputs = profile_inputs(options, write_fd);
+    if (options.profile.any()) {
+        check_profile_outputs(options.profile, inputs);
+        start_run_profile(options.execute_file, model);
+    }
     if (!options.step_command) run_shell_command = [](const char*) { return 0; };
     if (options.listing) list_code_at_stop = [] { print_listing_around(pc); };
     enable_interrupt_requests();
@@ -139,7 +196,26 @@ int main(int argc, char** argv) {
     int exit_status = end == run_end::output_failed ? 1 : 0;
     if (end == run_end::ended) {
         print_statistics();
+        if (model) {
+            const run_events events{op_count,
+                                    fnct_count,
+                                    static_cast<uint64_t>(taken_branch_count),
+                                    static_cast<uint64_t>(load_use_count),
+                                    static_cast<uint64_t>(fcache_count),
+                                    static_cast<uint64_t>(pfcache_count),
+                                    static_cast<uint64_t>(lcache_count)};
+            uint64_t total = 0;
+            for (int64_t count : op_count) total += static_cast<uint64_t>(count);
+            std::fputs(estimate_lines(*model, estimated_cycles(*model, events), total).c_str(), stdout);
+        }
         if (options.stats_json && !write_statistics_json(options.stats_json, run_time.count()))
+            exit_status = 1;
+    }
+    // The profile's files after an abort too: the run so far. write_file is
+    // written out first, for they take the signals over while they are written.
+    if (options.profile.any() && (end == run_end::ended || end == run_end::aborted)) {
+        flush_write_file();
+        if (!write_profile_files(options.profile, collected_profile(end == run_end::ended, model), inputs))
             exit_status = 1;
     }
     finish_simulation(exit_status);

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -18,6 +19,11 @@ enum option_code {
     no_step_command_option,
     stats_json_option,
     listing_option,
+    profile_option,
+    profile_format_option,
+    profile_folded_option,
+    flame_option,
+    timing_option,
 };
 
 const struct option options[] = {
@@ -30,6 +36,11 @@ const struct option options[] = {
     {"listing", no_argument, nullptr, listing_option},
     {"debug", no_argument, nullptr, 'd'},
     {"stats-json", required_argument, nullptr, stats_json_option},
+    {"profile", required_argument, nullptr, profile_option},
+    {"profile-format", required_argument, nullptr, profile_format_option},
+    {"profile-folded", required_argument, nullptr, profile_folded_option},
+    {"flame", required_argument, nullptr, flame_option},
+    {"timing", required_argument, nullptr, timing_option},
     {"engine", required_argument, nullptr, engine_option},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, version_option},
@@ -61,6 +72,15 @@ const char help_text[] =
     "                               (- for standard error)\n"
     "      --trace-from=LOC         trace from the first time pc reaches LOC\n"
     "      --stats-json=FILE        the statistics also as JSON to FILE\n"
+    "\n"
+    "Where the time goes (written at the end of the run, and after an abort):\n"
+    "      --profile=FILE           a flat profile and call graph by function, and the\n"
+    "                               counts and cache events of every word, to FILE\n"
+    "      --profile-format=FORMAT  text (the default) or json\n"
+    "      --profile-folded=FILE    the instructions by call stack, folded, to FILE\n"
+    "      --flame=FILE             a flame graph of the call stacks to FILE (SVG)\n"
+    "      --timing=FILE            a cycle estimate after the statistics, by the\n"
+    "                               timing model in FILE (and cycles by function)\n"
     "\n"
     "      --engine=fast            decoded blocks of instructions (the default)\n"
     "      --engine=reference       the table loop, one instruction at a time\n"
@@ -97,6 +117,7 @@ void usage() {
 
 simulate_options parse_command_line(int argc, char** argv) {
     simulate_options parsed;
+    bool format_given = false;
     for (int code; (code = getopt_long(argc, argv, short_options, options, nullptr)) != -1;) {
         switch (code) {
             case 'b': parsed.breakpoints.push_back(optarg); break;
@@ -106,6 +127,18 @@ simulate_options parse_command_line(int argc, char** argv) {
             case trace_from_option: parsed.trace_from = optarg; break;
             case no_step_command_option: parsed.step_command = false; break;
             case stats_json_option: parsed.stats_json = optarg; break;
+            case profile_option: parsed.profile.report = optarg; break;
+            case profile_format_option:
+                if (std::strcmp(optarg, "text") != 0 && std::strcmp(optarg, "json") != 0) {
+                    std::fprintf(stderr, "simulate: unknown profile format '%s' (text or json)\n", optarg);
+                    usage();
+                }
+                parsed.profile.json = std::strcmp(optarg, "json") == 0;
+                format_given = true;
+                break;
+            case profile_folded_option: parsed.profile.folded = optarg; break;
+            case flame_option: parsed.profile.flame = optarg; break;
+            case timing_option: parsed.timing_file = optarg; break;
             case listing_option: parsed.listing = true; break;
             case 'd': parsed.debug = true; break;
             case engine_option:
@@ -123,6 +156,10 @@ simulate_options parse_command_line(int argc, char** argv) {
     }
     if (parsed.trace_from && !parsed.trace_file) {
         std::fputs("simulate: --trace-from needs --trace\n", stderr);
+        usage();
+    }
+    if (format_given && !parsed.profile.report) {
+        std::fputs("simulate: --profile-format needs --profile\n", stderr);
         usage();
     }
     if (argc - optind != 3) usage();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "simulate/engines/engine.h"
+#include "simulate/profiler/run_profile.h"
 
 struct simulate_options {
     engine_kind engine = engine_kind::fast;
@@ -20,12 +21,14 @@ struct simulate_options {
     const char* trace_from = nullptr;
     bool step_command = true;  // whether a stop runs the image's step command
     const char* stats_json = nullptr;
+    profile_outputs profile;
+    const char* timing_file = nullptr;
     const char* execute_file = nullptr;
     const char* read_file = nullptr;
     const char* write_file = nullptr;
 
     bool uses_locations() const {
-        return !breakpoints.empty() || !watches.empty() || trace_file || listing || debug;
+        return !breakpoints.empty() || !watches.empty() || trace_file || listing || debug || profile.any();
     }
 };
 

@@ -18,8 +18,16 @@ uint32_t function_weight[function_count];
 bool pipeline_events_wanted;
 
 namespace profile_detail {
-uint32_t context_first, context_end;
+uint32_t context_first, context_end, context_span;
 uint64_t pending_instructions;
+bool weighed;
+
+const bool looked_at[opcode_count] = {
+#define OPCODE(code, mnemonic, name, form, effect) \
+    is_branch(format::form) || code == opcode::LOAD || code == opcode::JAL || code == opcode::JR,
+#include "isa/opcodes.def"
+#undef OPCODE
+};
 }  // namespace profile_detail
 
 using namespace profile_detail;
@@ -32,30 +40,27 @@ constexpr uint32_t max_context_depth = 1024;
 // Past this many, new contexts are made below one "other contexts" context.
 constexpr uint32_t max_contexts = 1 << 20;
 
-std::vector<uint32_t> starts;  // of the functions
+constexpr call_context root_context{0, no_function, 0, 0, 0, 0, 0, 0, 0};
+
+std::vector<uint32_t> starts;          // of the functions
+std::vector<uint32_t> function_index;  // of every word of memory, while profiling
 std::vector<call_context> contexts;
 uint32_t current;         // the context running
 uint32_t outer_context;   // the current context of the outermost level, outside every call
 uint32_t other_contexts;  // 0 until made
 call_stack calls;
-std::unordered_map<uint64_t, uint64_t> calls_between;  // caller << 32 | callee
+// The calls that no context's count shows (past the limits): caller << 32 | callee.
+std::unordered_map<uint64_t, uint64_t> calls_between;
 std::map<std::pair<uint32_t, uint32_t>, uint64_t> calls_made;
 uint64_t calls_deeper;
 
-uint32_t function_at(uint32_t address) {
-    return static_cast<uint32_t>(std::upper_bound(starts.begin(), starts.end(), address) - starts.begin()) -
-           1;
-}
+uint32_t function_at(uint32_t address) { return function_index[address]; }
 
-void make_current(uint32_t context) {
+[[gnu::always_inline]] inline void make_current(uint32_t context) {
     current = context;
-    const uint32_t function = contexts[context].function;
-    if (function == no_function) {
-        context_first = context_end = 0;
-        return;
-    }
-    context_first = starts[function];
-    context_end = function + 1 < starts.size() ? starts[function + 1] : memory_words;
+    context_first = contexts[context].first;
+    context_end = contexts[context].end;
+    context_span = context_end - context_first;
 }
 
 void settle() {
@@ -65,20 +70,38 @@ void settle() {
 
 uint32_t add_context(uint32_t parent, uint32_t function) {
     const auto made = static_cast<uint32_t>(contexts.size());
-    contexts.push_back({parent, function, contexts[parent].depth + 1, 0, 0, contexts[parent].first_child});
+    const bool real = function != no_function;
+    const uint32_t first = real ? starts[function] : 0;
+    const uint32_t end = !real ? 0 : function + 1 < starts.size() ? starts[function + 1] : memory_words;
+    contexts.push_back(
+        {parent, function, first, end, contexts[parent].depth + 1, 0, 0, 0, contexts[parent].first_child});
     contexts[parent].first_child = made;
     return made;
 }
 
-uint32_t context_below(uint32_t parent, uint32_t function) {
+uint32_t find_context_below(uint32_t parent, uint32_t function) {
     if (contexts[parent].depth >= max_context_depth) parent = contexts[parent].parent;
-    for (uint32_t child = contexts[parent].first_child; child; child = contexts[child].next_sibling)
-        if (contexts[child].function == function) return child;
+    // The child found goes first: a parent mostly calls what it called last.
+    for (uint32_t before = 0, child = contexts[parent].first_child; child;
+         before = child, child = contexts[child].next_sibling) {
+        if (contexts[child].function != function) continue;
+        if (before) {
+            contexts[before].next_sibling = contexts[child].next_sibling;
+            contexts[child].next_sibling = contexts[parent].first_child;
+            contexts[parent].first_child = child;
+        }
+        return child;
+    }
     if (contexts.size() >= max_contexts && parent != other_contexts) {
         if (!other_contexts) other_contexts = add_context(0, no_function);
-        return context_below(other_contexts, function);
+        return find_context_below(other_contexts, function);
     }
     return add_context(parent, function);
+}
+
+[[gnu::always_inline]] inline uint32_t context_below(uint32_t parent, uint32_t function) {
+    const uint32_t child = contexts[parent].first_child;
+    return child && contexts[child].function == function ? child : find_context_below(parent, function);
 }
 
 // The words from `address` on belong to another function than the current
@@ -95,20 +118,28 @@ void enter_function_at(uint32_t address) {
 
 void follow_transfer(uint32_t address, uint32_t word) {
     const bool call = is_call(word);
+    const uint32_t caller = contexts[current].function;
     const uint32_t callee = call ? function_at(call_target(address, word)) : 0;
-    if (call) ++calls_between[uint64_t{contexts[current].function} << 32 | callee];
     switch (calls.follow(address, word)) {
-        case call_stack::event::call:
+        case call_stack::event::call: {
             settle();
-            make_current(context_below(current, callee));
+            const uint32_t context = context_below(current, callee);
+            if (contexts[context].parent == current)
+                ++contexts[context].calls;
+            else
+                ++calls_between[uint64_t{caller} << 32 | callee];
+            make_current(context);
             calls.innermost().tag = current;
             break;
+        }
         case call_stack::event::return_from_call:
             settle();
             make_current(calls.empty() ? outer_context : calls.innermost().tag);
             break;
         case call_stack::event::none:
-            if (call) ++calls_deeper;
+            if (!call) break;
+            ++calls_deeper;
+            ++calls_between[uint64_t{caller} << 32 | callee];
             break;
     }
 }
@@ -128,15 +159,52 @@ constexpr std::array<bool, opcode_count> conditional = [] {
 
 }  // namespace
 
-void profile_detail::note_instructions_slowly(uint32_t first, uint32_t count, uint32_t last_word) {
-    const uint32_t end = first + count;
+namespace {
+
+// The instructions [first, end) in the contexts of their functions.
+[[gnu::noinline]] void note_across_functions(uint32_t first, uint32_t end) {
     for (uint32_t address = first; address < end;) {
         if (address < context_first || address >= context_end) enter_function_at(address);
         const uint32_t stop = std::min(end, context_end);
         pending_instructions += stop - address;
         address = stop;
     }
+}
+
+}  // namespace
+
+void profile_detail::note_instructions_slowly(uint32_t first, uint32_t count, uint32_t last_word) {
+    const uint32_t end = first + count;
+    if (first >= context_first && end <= context_end)
+        pending_instructions += count;
+    else
+        note_across_functions(first, end);
     if (op(last_word) >= opcode::JAL) follow_transfer(end - 1, last_word);
+}
+
+void profile_detail::count_table_event(uint32_t address, uint32_t word, int32_t step, bool load_missed) {
+    // A taken branch goes 1 + imm words on, one not taken 1: only for imm 0
+    // is its condition asked again (it wrote no register, so it holds still).
+    const unsigned code = op(word);
+    word_counts* counts = profiled_words ? &profiled_words[address] : nullptr;
+    if (code == opcode::LOAD) {
+        const bool used = reads_register(mem[(address + 1) & address_mask], rt(word));
+        load_use_count += used;
+        if (counts) counts->load_uses += used, counts->lerr += load_missed;
+    } else if (conditional[code]) {
+        const bool taken =
+            step != 1 || (imm(word) == 0 && semantics::branch_conditions[code](decode_fields(word)));
+        taken_branch_count += taken;
+        if (counts) counts->taken += taken;
+    }
+    if (!counts) return;
+    ++counts->executions;
+    if (weighed) counts->weighted += weight_of(word);
+    if (address - context_first < context_span)
+        ++pending_instructions;
+    else
+        note_across_functions(address, address + 1);
+    if (code >= opcode::JAL) follow_transfer(address, word);
 }
 
 void start_profile(std::vector<uint32_t> function_starts, std::span<const uint32_t> weights) {
@@ -146,11 +214,13 @@ void start_profile(std::vector<uint32_t> function_starts, std::span<const uint32
     if (!profiled_words) std::abort();
     starts = std::move(function_starts);
     if (starts.empty() || starts[0] != 0) starts.insert(starts.begin(), 0);
+    function_index.resize(memory_words);
+    for (uint32_t f = 0; f < starts.size(); ++f)
+        std::fill(function_index.begin() + starts[f],
+                  f + 1 < starts.size() ? function_index.begin() + starts[f + 1] : function_index.end(), f);
     for (size_t i = 0; i < weights.size() && i < opcode_count + function_count; ++i)
         (i < opcode_count ? opcode_weight[i] : function_weight[i - opcode_count]) = weights[i];
-    contexts.assign(1, call_context{0, no_function, 0, 0, 0, 0});
-    outer_context = other_contexts = 0;
-    make_current(0);
+    weighed = !weights.empty();
     fetch_miss_hook = count_fetch_miss;
 }
 
@@ -160,8 +230,11 @@ void stop_profile() {
     fetch_miss_hook = nullptr;
     std::fill(std::begin(opcode_weight), std::end(opcode_weight), 0);
     std::fill(std::begin(function_weight), std::end(function_weight), 0);
+    weighed = false;
     starts.clear();
-    contexts.assign(1, call_context{0, no_function, 0, 0, 0, 0});
+    function_index = {};
+    contexts.assign(1, root_context);
+    outer_context = other_contexts = 0;
     make_current(0);
     pending_instructions = 0;
     calls.clear();
@@ -174,7 +247,9 @@ void settle_profile() {
     settle();
     calls_made.clear();
     for (auto [key, count] : calls_between)
-        calls_made[{static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key)}] = count;
+        calls_made[{static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key)}] += count;
+    for (const call_context& c : contexts)
+        if (c.calls) calls_made[{contexts[c.parent].function, c.function}] += c.calls;
 }
 
 const std::vector<call_context>& call_contexts() { return contexts; }
@@ -183,20 +258,4 @@ uint64_t calls_not_followed() { return calls_deeper; }
 
 void note_load_miss(uint32_t address) {
     if (profiled_words) ++profiled_words[address].lerr;
-}
-
-void count_table_instruction(uint32_t address, uint32_t word, bool load_missed) {
-    // A branch writes no register: its condition, asked again, says whether it was taken.
-    const bool taken = conditional[op(word)] && semantics::branch_conditions[op(word)](decode_fields(word));
-    if (taken) ++taken_branch_count;
-    const bool load_used =
-        op(word) == opcode::LOAD && reads_register(mem[(address + 1) & address_mask], rt(word));
-    if (load_used) ++load_use_count;
-    if (!profiled_words) return;
-    count_word_runs(address, word, 1);
-    word_counts& counts = profiled_words[address];
-    counts.taken += taken;
-    counts.load_uses += load_used;
-    counts.lerr += load_missed;
-    note_instructions(address, 1, word);
 }

@@ -29,7 +29,9 @@
 
 #include "isa/codes.h"
 #include "isa/encoding.h"
+#include "isa/register_reads.h"
 #include "simulate/core/statistics.h"
+#include "simulate/machine.h"
 
 struct word_counts {
     uint64_t executions;
@@ -37,7 +39,9 @@ struct word_counts {
     uint64_t taken;      // a conditional branch's runs that went to its target
     uint64_t load_uses;  // a LOAD's runs whose next word read its destination
     uint64_t ferr, pferr, lerr;
+    uint64_t unused;  // to 64 bytes: a word's counts are found with a shift
 };
+static_assert(sizeof(word_counts) == 64);
 
 // memory_words entries while profiling, else null.
 extern word_counts* profiled_words;
@@ -58,9 +62,11 @@ extern bool pipeline_events_wanted;
 // the outermost level are its children.
 struct call_context {
     uint32_t parent;
-    uint32_t function;  // an index into the function starts, or no_function
-    uint32_t depth;     // 0 for the root
+    uint32_t function;    // an index into the function starts, or no_function
+    uint32_t first, end;  // the function's words (none for no_function)
+    uint32_t depth;       // 0 for the root
     uint64_t instructions;
+    uint64_t calls;                      // that entered it from its parent's function
     uint32_t first_child, next_sibling;  // 0: none
 };
 constexpr uint32_t no_function = UINT32_MAX;
@@ -81,10 +87,6 @@ uint64_t calls_not_followed();
 // Adds what is pending to its context: call before reading the results.
 void settle_profile();
 
-// The table loop's instruction `word` at `address` has executed (its
-// fetch look-up not yet made); `load_missed` when it was a LOAD that missed.
-void count_table_instruction(uint32_t address, uint32_t word, bool load_missed);
-
 void note_load_miss(uint32_t address);
 
 // The words of a block's runs, for count_runs: `runs` executions of `word`
@@ -96,11 +98,18 @@ inline void count_word_runs(uint32_t address, uint32_t word, uint64_t runs) {
 }
 
 namespace profile_detail {
-// The current context's function spans [context_first, context_end); the
-// instructions of the current context not yet added to it.
-extern uint32_t context_first, context_end;
+// The current context's function spans [context_first, context_end),
+// context_span words; the instructions of the current context not yet added
+// to it.
+extern uint32_t context_first, context_end, context_span;
 extern uint64_t pending_instructions;
-void note_instructions_slowly(uint32_t first, uint32_t count, uint32_t last_word);
+[[gnu::noinline]] void note_instructions_slowly(uint32_t first, uint32_t count, uint32_t last_word);
+// The opcodes whose instructions count_table_instruction looks at closer
+// (count_table_event): the conditional branches, LOAD, JAL and JR.
+extern const bool looked_at[opcode_count];
+// Whether the words are weighed (a timing model gave weights).
+extern bool weighed;
+[[gnu::noinline]] void count_table_event(uint32_t address, uint32_t word, int32_t step, bool load_missed);
 }  // namespace profile_detail
 
 // While profiling: the instructions [first, first + count) of a straight
@@ -112,4 +121,33 @@ inline void note_instructions(uint32_t first, uint32_t count, uint32_t last_word
         return;
     }
     note_instructions_slowly(first, count, last_word);
+}
+
+// The table loop's instruction `word` at `address` has executed, leaving
+// dpc at `step` (its fetch look-up not yet made); `load_missed` when it was
+// a LOAD that missed. `profiled`: profiled_words is not null.
+template <bool profiled>
+[[gnu::always_inline]] inline void count_table_instruction(uint32_t address, uint32_t word, int32_t step,
+                                                           bool load_missed) {
+    using namespace profile_detail;
+    if (!profiled) {
+        if (looked_at[op(word)]) count_table_event(address, word, step, load_missed);
+        return;
+    }
+    word_counts& counts = profiled_words[address];
+    ++counts.executions;
+    if (weighed) counts.weighted += weight_of(word);
+    if (op(word) == opcode::LOAD) {
+        const bool used = reads_register(mem[(address + 1) & address_mask], rt(word));
+        load_use_count += used;
+        counts.load_uses += used;
+        counts.lerr += load_missed;
+    } else if (looked_at[op(word)]) [[unlikely]] {
+        count_table_event(address, word, step, load_missed);
+        return;
+    }
+    if (address - context_first < context_span) [[likely]]
+        ++pending_instructions;
+    else
+        note_instructions_slowly(address, 1, word);
 }

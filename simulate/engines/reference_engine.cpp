@@ -10,11 +10,14 @@
 
 namespace {
 
+// What the table loop counts beyond the statistics: nothing, the taken
+// branches and load-use pairs, or those and the profile's counts
+// (profile_counts.h).
+enum class counting { table, events, profile };
+
 // Fetch, count, dispatch, advance, fetch model. Returns dpc, which the fetch
-// model leaves as it is: the loop need not read it again. `counted`: the
-// taken branches and load-use pairs too, and the profile's counts while
-// profiling (profile_counts.h).
-template <bool counted>
+// model leaves as it is: the loop need not read it again.
+template <counting counted>
 [[gnu::always_inline]] inline int32_t table_step() {
     const uint32_t address = static_cast<uint32_t>(pc);  // no handler writes pc
     inst = mem[address];
@@ -22,8 +25,10 @@ template <bool counted>
     ++op_count[op(inst)];
     [[maybe_unused]] const int64_t load_misses = lcache_count;
     op_behavior[op(inst)]();
-    if constexpr (counted) count_table_instruction(address, inst, lcache_count != load_misses);
     const int32_t step = dpc;
+    if constexpr (counted != counting::table)
+        count_table_instruction<counted == counting::profile>(address, inst, step,
+                                                              lcache_count != load_misses);
     pc = static_cast<int32_t>(fetch_next(address, address + static_cast<uint32_t>(step)));
     return step;
 }
@@ -32,7 +37,7 @@ template <bool counted>
 // instruction; without them the loop asks only what the machine itself does
 // (an interrupt sets status), and for an interrupt that a message stop left
 // pending.
-template <bool checked, bool counted>
+template <bool checked, counting counted>
 stop_reason run_table(uint64_t& limit) {
     if constexpr (!checked)
         if (stop_requested)
@@ -47,15 +52,25 @@ stop_reason run_table(uint64_t& limit) {
     }
 }
 
+template <counting counted>
+stop_reason run_counting(uint64_t& limit) {
+    return limit != no_limit || stop_requests_active() ? run_table<true, counted>(limit)
+                                                       : run_table<false, counted>(limit);
+}
+
 }  // namespace
 
-void step_instruction() { table_step<true>(); }
+void step_instruction() {
+    if (profiled_words)
+        table_step<counting::profile>();
+    else
+        table_step<counting::events>();
+}
 
 stop_reason run_reference(uint64_t& limit) {
-    const bool checked = limit != no_limit || stop_requests_active();
-    if (pipeline_events_wanted || profiled_words)
-        return checked ? run_table<true, true>(limit) : run_table<false, true>(limit);
-    return checked ? run_table<true, false>(limit) : run_table<false, false>(limit);
+    if (profiled_words) return run_counting<counting::profile>(limit);
+    if (pipeline_events_wanted) return run_counting<counting::events>(limit);
+    return run_counting<counting::table>(limit);
 }
 
 stop_reason run_observed(uint64_t& limit) {
@@ -63,7 +78,7 @@ stop_reason run_observed(uint64_t& limit) {
         if (std::optional<stop_reason> stop = stop_before_instruction(limit, first)) return *stop;
         const uint32_t address = static_cast<uint32_t>(pc);
         const uint32_t word = mem[address];
-        table_step<true>();
+        step_instruction();
         --limit;
         instruction_observer(address, word);
         if (status) return stop_reason::message;
