@@ -134,6 +134,10 @@ template <bool profiled>
         if (looked_at[op(word)]) count_table_event(address, word, step, load_missed);
         return;
     }
+    if (looked_at[op(word)] && op(word) != opcode::LOAD) [[unlikely]] {
+        count_table_event(address, word, step, load_missed);
+        return;
+    }
     word_counts& counts = profiled_words[address];
     ++counts.executions;
     if (weighed) counts.weighted += weight_of(word);
@@ -142,9 +146,6 @@ template <bool profiled>
         load_use_count += used;
         counts.load_uses += used;
         counts.lerr += load_missed;
-    } else if (looked_at[op(word)]) [[unlikely]] {
-        count_table_event(address, word, step, load_missed);
-        return;
     }
     if (address - context_first < context_span) [[likely]]
         ++pending_instructions;
