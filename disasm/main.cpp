@@ -1,4 +1,4 @@
-// disasm IMAGE [-d] [-b PC] [-n LINES] [-s] [--map MAP | --no-map] [--no-prefix]
+// disasm IMAGE [-d] [-b PC] [-n LINES] [-s] [--map MAP | --no-map] [--no-prefix] [--profile FILE]
 #include <getopt.h>
 
 #include <cerrno>
@@ -11,13 +11,14 @@
 #include <string>
 
 #include "disasm/listing.h"
+#include "disasm/profile_annotation.h"
 #include "isa/program_image.h"
 #include "isa/symbol_map.h"
 
 namespace {
 
 const char usage[] =
-    "usage: disasm IMAGE [-d] [-b PC] [-n LINES] [-s] [--map MAP | --no-map] [--no-prefix]\n";
+    "usage: disasm IMAGE [-d] [-b PC] [-n LINES] [-s] [--map MAP | --no-map] [--no-prefix] [--profile FILE]\n";
 
 const char help[] =
     "Lists the code of the program image IMAGE: address, word and instruction. With\n"
@@ -31,6 +32,9 @@ const char help[] =
     "      --map MAP      read the symbol map MAP instead of IMAGE.map\n"
     "      --no-map       read no symbol map\n"
     "      --no-prefix    the image has no step-command block: list every word\n"
+    "      --profile FILE each word's executions and cache events from FILE, a\n"
+    "                     report of simulate --profile on IMAGE; '*' marks a word\n"
+    "                     that ran at least 1% of all instructions\n"
     "  -h, --help         show this help\n";
 
 [[noreturn]] void fail(const std::string& message) {
@@ -64,14 +68,19 @@ struct options {
     bool source = false;
     std::optional<std::string> map;  // nullopt: IMAGE.map, if there is one
     bool read_map = true;
+    std::optional<std::string> profile;
 };
 
 options parse_arguments(int argc, char** argv) {
-    enum { no_prefix = 256, map, no_map };
+    enum { no_prefix = 256, map, no_map, profile };
     const option long_options[] = {
-        {"source", no_argument, nullptr, 's'},    {"map", required_argument, nullptr, map},
-        {"no-map", no_argument, nullptr, no_map}, {"no-prefix", no_argument, nullptr, no_prefix},
-        {"help", no_argument, nullptr, 'h'},      {nullptr, 0, nullptr, 0},
+        {"source", no_argument, nullptr, 's'},
+        {"map", required_argument, nullptr, map},
+        {"no-map", no_argument, nullptr, no_map},
+        {"no-prefix", no_argument, nullptr, no_prefix},
+        {"profile", required_argument, nullptr, profile},
+        {"help", no_argument, nullptr, 'h'},
+        {nullptr, 0, nullptr, 0},
     };
     options o;
     opterr = 0;
@@ -98,6 +107,7 @@ options parse_arguments(int argc, char** argv) {
             case map: o.map = optarg; break;
             case no_map: o.read_map = false; break;
             case no_prefix: o.has_prefix = false; break;
+            case profile: o.profile = optarg; break;
             case 'h': show_help();
             case ':': usage_error();
             default:
@@ -111,6 +121,7 @@ options parse_arguments(int argc, char** argv) {
     o.image = argv[optind];
     if (o.map && !o.read_map) fail("--map and --no-map exclude each other");
     if (o.source && o.pc) fail("-s lists the whole image: it takes no -b");
+    if (o.source && o.profile) fail("-s lists a source: it takes no --profile");
     return o;
 }
 
@@ -137,6 +148,24 @@ std::optional<symbol_map> read_map(const options& o, const std::string& image) {
     return std::nullopt;
 }
 
+// The words of the report FILE, which must be the image's.
+std::optional<profile_reading> read_profile(const options& o, const std::string& image) {
+    if (!o.profile) return std::nullopt;
+    const std::string& path = *o.profile;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) fail("cannot read " + path + ": " + std::strerror(errno));
+    std::string text;
+    char buffer[65536];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
+    if (std::ferror(file)) fail("cannot read " + path + ": " + std::strerror(errno));
+    std::fclose(file);
+    profile_reading read = read_profile_words(text);
+    if (!read.error.empty()) fail(path + ": " + read.error);
+    if (read.image && !(*read.image == stamp_of(image)))
+        fail(path + " is the profile of another image than " + o.image);
+    return read;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -144,10 +173,13 @@ int main(int argc, char** argv) {
     const std::string image = read_image(o.image);
     const std::optional<symbol_map> map = read_map(o, image);
     const symbol_map* names = map ? &*map : nullptr;
+    const std::optional<profile_reading> profile = read_profile(o, image);
+    const line_annotation annotate = profile ? profile_annotation(*profile) : line_annotation{};
     std::vector<uint32_t> code = code_words(image, o.has_prefix);
     std::string text = o.source ? assembly_source(code, names)
-                       : o.pc   ? listing_around(code, *o.pc, o.context, names)
-                                : listing(code, names);
+                       : o.pc   ? listing_around(code, *o.pc, o.context, names, annotate)
+                                : listing(code, names, annotate);
+    if (profile) text = annotation_heading(*profile) + text;
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) fail("cannot write the listing");
     return 0;
