@@ -10,7 +10,7 @@ WERROR     ?= OFF
 CONFIGURE  := -DCMAKE_BUILD_TYPE=Release -DWERROR=$(WERROR)
 MAKEFLAGS  += --no-print-directory
 
-.PHONY: all test demo bench fuzz fuzzers update-pinned format check-format check-scripts clean
+.PHONY: all test demo bench flame-graph fuzz fuzzers update-pinned format check-format check-scripts clean
 
 all:
 	@tools/check-deps.sh build
@@ -42,6 +42,12 @@ bench:
 	@cmake -S . -B $(BUILD) $(CONFIGURE) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 	@bench/run_benchmarks.sh $(BUILD)
+
+# The ray tracer's flame graph in simulate/README.md (simulate/raytrace_flame.svg),
+# drawn again; the flat profile and the cycle estimates it prints go into the
+# manual by hand.
+flame-graph: all
+	@tools/raytrace_profile.sh $(BUILD)
 
 # Every expectation that the tests pin in files of the tree (statistics
 # tables, image checksums, a report, the manuals' tables made from the

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "profile/folded_stacks.h"
+#include "profile/function_costs.h"
 #include "profile/text_escape.h"
 
 namespace {
@@ -42,13 +43,9 @@ std::string label(const std::string& name, double box_width) {
 
 std::string flame_graph_svg(const run_profile& profile) {
     const std::vector<profile_context>& contexts = profile.contexts;
-    std::vector<uint64_t> totals(contexts.size());
+    const std::vector<uint64_t> totals = subtree_totals(contexts);
     std::vector<uint32_t> depth(contexts.size());
     std::vector<std::vector<uint32_t>> children(contexts.size());
-    for (size_t i = contexts.size(); i-- > 0;) {
-        totals[i] += contexts[i].instructions;
-        if (i > 0) totals[contexts[i].parent] += totals[i];
-    }
     uint32_t deepest = 0;
     for (uint32_t i = 1; i < contexts.size(); ++i) {
         depth[i] = depth[contexts[i].parent] + 1;

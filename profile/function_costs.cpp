@@ -7,16 +7,6 @@
 
 namespace {
 
-// Each context's instructions and those of the contexts below it.
-std::vector<uint64_t> subtree_totals(const std::vector<profile_context>& contexts) {
-    std::vector<uint64_t> totals(contexts.size());
-    for (size_t i = contexts.size(); i-- > 0;) {
-        totals[i] += contexts[i].instructions;
-        if (i > 0) totals[contexts[i].parent] += totals[i];
-    }
-    return totals;
-}
-
 // Adds to `costs` what the contexts tell: each function's inclusive count,
 // and each call edge's, from the outermost contexts of the function (or of
 // the edge) on every path.
@@ -57,6 +47,15 @@ void add_inclusive(const run_profile& profile, std::vector<function_cost>& costs
 }
 
 }  // namespace
+
+std::vector<uint64_t> subtree_totals(const std::vector<profile_context>& contexts) {
+    std::vector<uint64_t> totals(contexts.size());
+    for (size_t i = contexts.size(); i-- > 0;) {
+        totals[i] += contexts[i].instructions;
+        if (i > 0) totals[contexts[i].parent] += totals[i];
+    }
+    return totals;
+}
 
 uint32_t function_at(const run_profile& profile, uint32_t address) {
     const auto after = std::upper_bound(profile.functions.begin(), profile.functions.end(), address,

@@ -25,5 +25,8 @@ struct function_cost {
 // instructions (the most first), then by address.
 std::vector<function_cost> function_costs(const run_profile& profile);
 
+// Each call context's instructions with those of the contexts below it.
+std::vector<uint64_t> subtree_totals(const std::vector<profile_context>& contexts);
+
 // The function of the word at `address`.
 uint32_t function_at(const run_profile& profile, uint32_t address);

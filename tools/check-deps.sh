@@ -37,6 +37,7 @@ case "$1" in
         need pngcheck has_command pngcheck
         need imagemagick has_file /usr/bin/compare
         need parallel has_gnu_parallel
+        need libxml2-utils has_command xmllint
         need_fuzzer ;;
     demo)
         need_build
