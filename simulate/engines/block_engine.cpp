@@ -167,13 +167,14 @@ after_instruction:
 #define BODY_calc(name)
 #define BODY_immediate(name) \
     op_##name : semantics::name(o->f); NEXT();
-#define BODY_load(name)                                                                  \
-    op_##name : {                                                                        \
-        [[maybe_unused]] const int64_t misses = lcache_count;                            \
-        semantics::name(o->f);                                                           \
-        if constexpr (profiled)                                                          \
-            if (lcache_count != misses) note_load_miss(b->start + static_cast<uint32_t>(o - b->ops)); \
-    }                                                                                    \
+#define BODY_load(name)                                                                      \
+    op_##name : if constexpr (profiled) {                                                    \
+        const int64_t misses = lcache_count;                                                 \
+        semantics::name(o->f);                                                               \
+        if (lcache_count != misses) note_load_miss(b->start + static_cast<uint32_t>(o - b->ops)); \
+    } else {                                                                                 \
+        semantics::name(o->f);                                                               \
+    }                                                                                        \
     NEXT();
 #define BODY_store(name) \
     op_##name : if (semantics::name(o->f)) [[unlikely]] goto left_after_store; NEXT();
