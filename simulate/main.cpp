@@ -128,7 +128,8 @@ void add_input(std::vector<input_file>& inputs, const char* role, const std::str
         inputs.push_back(std::move(input));
 }
 
-// What the profile's files must not overwrite.
+// What the profile's files must not overwrite; write_file by its name
+// while it is not open (write_fd -1), if it exists.
 std::vector<input_file> profile_inputs(const simulate_options& options, int write_fd) {
     std::vector<input_file> inputs;
     add_input(inputs, "execute_file", options.execute_file, fileno(fpx));
@@ -179,13 +180,12 @@ int main(int argc, char** argv) {
     set_up_debugging(options);
     trace_name = options.trace_file && std::strcmp(options.trace_file, "-") == 0 ? "on standard error"
                                                                                  : options.trace_file;
+    if (options.profile.any())
+        check_profile_outputs(options.profile, profile_inputs(options, -1), options.write_file);
     const int write_fd = open_write_file(options);
     attach_write_file(write_fd, options.write_file);
     const std::vector<input_file> inputs = profile_inputs(options, write_fd);
-    if (options.profile.any()) {
-        check_profile_outputs(options.profile, inputs);
-        start_run_profile(options.execute_file, model);
-    }
+    if (options.profile.any()) start_run_profile(options.execute_file, model);
     if (!options.step_command) run_shell_command = [](const char*) { return 0; };
     if (options.listing) list_code_at_stop = [] { print_listing_around(pc); };
     enable_interrupt_requests();

@@ -47,7 +47,8 @@ std::vector<named_output> outputs_of(const profile_outputs& outputs) {
 
 }  // namespace
 
-void check_profile_outputs(const profile_outputs& outputs, const std::vector<input_file>& inputs) {
+void check_profile_outputs(const profile_outputs& outputs, const std::vector<input_file>& inputs,
+                           const char* write_file) {
     const std::vector<named_output> named = outputs_of(outputs);
     for (size_t i = 0; i < named.size(); ++i) {
         const std::string name = named[i].name;
@@ -58,6 +59,7 @@ void check_profile_outputs(const profile_outputs& outputs, const std::vector<inp
                 status.st_ino == input.status.st_ino)
                 refuse(std::string(named[i].option) + " " + name + " is the " + input.role + " " +
                        input.name);
+        if (name == write_file) refuse(std::string(named[i].option) + " " + name + " is the write_file");
         for (size_t j = 0; j < i; ++j)
             if (name == named[j].name)
                 refuse(std::string(named[j].option) + " and " + named[i].option + " name the same file " +

@@ -18,9 +18,11 @@ struct profile_outputs {
 };
 
 // Ends the process with status 1, after a message, if an output is one of
-// the `inputs` or cannot be made in its folder: before the run, so that it
-// is not lost for want of a folder.
-void check_profile_outputs(const profile_outputs& outputs, const std::vector<input_file>& inputs);
+// the `inputs`, is named like another output or like `write_file`, or
+// cannot be made in its folder: before the run (and before write_file is
+// touched), so that no run is lost for want of a folder.
+void check_profile_outputs(const profile_outputs& outputs, const std::vector<input_file>& inputs,
+                           const char* write_file);
 
 // On the image just loaded, with the names of image_symbols(): every count
 // from zero, the words weighted by the model's cycles when there is one.

@@ -169,6 +169,7 @@ TEST(Profile, WrongOptionsAndOutputsAreNamed) {
          1},
         {{"--profile-format=json"}, "simulate: --profile-format needs --profile\n", 1},
         {{"--profile=in.bin"}, "simulate: --profile in.bin is the read_file in.bin\n", 1},
+        {{"--profile-folded=out.bin"}, "simulate: --profile-folded out.bin is the write_file\n", 1},
         {{"--flame=known.bin.map"}, "simulate: --flame known.bin.map is the symbol map known.bin.map\n", 1},
         {{"--profile=x", "--flame=x"}, "simulate: --profile and --flame name the same file x\n", 1},
         {{"--profile=no/p.txt"}, "simulate: cannot write no/p.txt: no is no folder that can be written\n", 1},
@@ -179,6 +180,7 @@ TEST(Profile, WrongOptionsAndOutputsAreNamed) {
         EXPECT_EQ(r.status, c.status) << c.error;
         EXPECT_EQ(r.err, c.error);
         EXPECT_FALSE(dir.exists("x")) << c.error;
+        EXPECT_FALSE(dir.exists("out.bin")) << c.error;  // refused before write_file is made
     }
     EXPECT_EQ(dir.read("in.bin"), "");
 }
