@@ -27,7 +27,7 @@ rm -rf "$programs"
 mkdir -p "$programs"
 cp "$here"/../examples/*.s "$here"/../bench/*.s "$here"/../fpucheck/*.s "$programs"
 
-names="ppm scene assembler simulator engines trace vectors"
+names="ppm scene assembler simulator engines trace vectors timing profile"
 for name in $names; do
     corpus=$work/corpus/$name
     [ -n "$suffix" ] && corpus=$scratch/$name
