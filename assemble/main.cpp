@@ -1,5 +1,5 @@
-// assemble SOURCE -o IMAGE [-l LISTING] [--map MAP | --no-map] [-I DIR] [--depfile FILE]
-//          [--no-prefix] [--listing-command CMD]
+// assemble SOURCE -o IMAGE [-l LISTING] [--map MAP | --no-map] [-I DIR] [-D NAME[=VALUE]]
+//          [--depfile FILE] [--no-prefix] [--listing-command CMD]
 #include <getopt.h>
 #include <sys/stat.h>
 
@@ -16,14 +16,15 @@
 
 #include "assemble/assembler.h"
 #include "assemble/source_files.h"
+#include "cli/usage.h"
 #include "files/output_file.h"
 #include "isa/symbol_map.h"
 
 namespace {
 
 const char usage[] =
-    "usage: assemble SOURCE -o IMAGE [-l LISTING] [--map MAP | --no-map] [-I DIR] [--depfile FILE]\n"
-    "                [--no-prefix] [--listing-command CMD]\n";
+    "usage: assemble SOURCE -o IMAGE [-l LISTING] [--map MAP | --no-map] [-I DIR] [-D NAME[=VALUE]]\n"
+    "                [--depfile FILE] [--no-prefix] [--listing-command CMD]\n";
 
 const char help[] =
     "Assembles SOURCE into the program image IMAGE, with its symbol map beside it\n"
@@ -35,28 +36,25 @@ const char help[] =
     "      --no-map              write no symbol map (none is written beside a device\n"
     "                            or a pipe either)\n"
     "  -I, --include-dir DIR     look for .include files in DIR too, after the folder of\n"
-    "                            the including file\n"
+    "                            the including file (and before the standard library's)\n"
+    "  -D, --define NAME[=VALUE] define the constant NAME as VALUE (1 without it)\n"
     "      --depfile FILE        write the files that IMAGE depends on, as a make rule\n"
     "      --no-prefix           write the words alone, without the step-command block\n"
     "      --listing-command CMD make the step command CMD, followed by the console's\n"
     "                            -d -b PC\n"
-    "  -h, --help                show this help\n";
+    "  -h, --help                show this help\n"
+    "      --version             show the version\n"
+    "\n"
+    "SOURCE - reads the source from standard input, -o - writes the image to\n"
+    "standard output (and no map beside it). Status: 0 when the image is written,\n"
+    "1 on an error in the source or a file, 2 on a wrong command line.\n";
 
 [[noreturn]] void fail(const std::string& message) {
     std::cerr << "assemble: " << message << '\n';
     std::exit(1);
 }
 
-[[noreturn]] void usage_error() {
-    std::cerr << usage;
-    std::exit(1);
-}
-
-[[noreturn]] void show_help() {
-    std::cout << usage << '\n' << help << std::flush;
-    if (!std::cout) fail("cannot write the help");
-    std::exit(0);
-}
+[[noreturn]] void usage_error(const std::string& what) { ::usage_error("assemble", what, 2); }
 
 struct options {
     std::string source;
@@ -66,47 +64,52 @@ struct options {
     std::optional<std::string> map;  // nullopt: beside the image
     bool write_map = true;
     std::vector<std::string> include_directories;
+    std::vector<std::string> definitions;
     bool with_prefix = true;
     std::optional<std::string> listing_command;
 };
 
 options parse_arguments(int argc, char** argv) {
-    enum { no_prefix = 256, listing_command, map, no_map, depfile };
+    enum { no_prefix = 256, listing_command, map, no_map, depfile, version };
     const option long_options[] = {
         {"output", required_argument, nullptr, 'o'},
         {"listing", required_argument, nullptr, 'l'},
         {"include-dir", required_argument, nullptr, 'I'},
+        {"define", required_argument, nullptr, 'D'},
         {"map", required_argument, nullptr, map},
         {"no-map", no_argument, nullptr, no_map},
         {"depfile", required_argument, nullptr, depfile},
         {"no-prefix", no_argument, nullptr, no_prefix},
         {"listing-command", required_argument, nullptr, listing_command},
         {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, version},
         {nullptr, 0, nullptr, 0},
     };
     options o;
     opterr = 0;
-    for (int c; (c = getopt_long(argc, argv, ":o:l:I:h", long_options, nullptr)) != -1;) {
+    for (int c; (c = getopt_long(argc, argv, ":o:l:I:D:h", long_options, nullptr)) != -1;) {
         switch (c) {
             case 'o': o.image = optarg; break;
             case 'l': o.listing = optarg; break;
             case 'I': o.include_directories.emplace_back(optarg); break;
+            case 'D':
+                if (std::string(optarg).find('\n') != std::string::npos)
+                    fail("-D " + std::string(optarg) + ": a definition is one line");
+                o.definitions.emplace_back(optarg);
+                break;
             case map: o.map = optarg; break;
             case no_map: o.write_map = false; break;
             case depfile: o.depfile = optarg; break;
             case no_prefix: o.with_prefix = false; break;
             case listing_command: o.listing_command = optarg; break;
-            case 'h': show_help();
-            case ':': usage_error();
-            default:
-                std::cerr << "assemble: unknown option "
-                          << (optopt ? std::string("-") + static_cast<char>(optopt)
-                                     : std::string(argv[optind - 1]))
-                          << '\n';
-                usage_error();
+            case 'h': print_help("assemble", std::string(usage) + '\n' + help);
+            case version: print_version("assemble");
+            default: usage_error(option_error(c, argv, long_options));
         }
     }
-    if (optind + 1 != argc || o.image.empty()) usage_error();
+    if (optind == argc) usage_error("missing file operand");
+    if (optind + 1 < argc) usage_error(std::string("extra operand '") + argv[optind + 1] + "'");
+    if (o.image.empty()) usage_error("missing the image: -o IMAGE");
     o.source = argv[optind];
     if (o.listing_command && !o.with_prefix) fail("--no-prefix and --listing-command exclude each other");
     if (o.map && !o.write_map) fail("--map and --no-map exclude each other");
@@ -116,6 +119,19 @@ options parse_arguments(int argc, char** argv) {
     return o;
 }
 
+// Where `.include "stdlib.s"` finds the standard library without -I: beside
+// an installed program, in ../share/processor_tools/asmlib from the folder of
+// the program itself; then in the folder the build names (ASMLIB_DIR, the
+// tree's asmlib/ by default).
+std::vector<std::string> standard_include_directories() {
+    std::vector<std::string> folders;
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) folders.push_back((program.parent_path() / "../share/processor_tools/asmlib").string());
+    folders.emplace_back(ASMLIB_DIR);
+    return folders;
+}
+
 // The files of one run: the image, and the map, the listing and the
 // dependencies when written.
 struct output {
@@ -123,21 +139,6 @@ struct output {
     std::unique_ptr<output_file> file;
     std::string bytes;
 };
-
-// Two outputs that would end up as one file.
-void refuse_doubles(const std::vector<output>& outputs) {
-    namespace fs = std::filesystem;
-    for (size_t i = 0; i < outputs.size(); ++i)
-        for (size_t j = 0; j < i; ++j) {
-            std::error_code ignored;
-            auto resolved = [&](const std::string& path) {
-                return fs::weakly_canonical(fs::absolute(path, ignored), ignored);
-            };
-            if (resolved(outputs[i].file->target()) == resolved(outputs[j].file->target()))
-                throw std::runtime_error("the " + outputs[i].role + " and the " + outputs[j].role +
-                                         " are the same file, " + outputs[i].file->target());
-        }
-}
 
 // "IMAGE: SOURCE INCLUDED...", as make and CMake's DEPFILE read it.
 std::string make_rule(const std::string& image, const std::string& source,
@@ -159,23 +160,25 @@ int assemble_file(const options& o) {
     source_file source(o.source);
     const std::vector<input_file> inputs = {{"source file", o.source, source.status()}};
     std::vector<output> outputs;
-    outputs.push_back({"image", std::make_unique<output_file>(o.image, inputs), ""});
+    auto add_output = [&](const std::string& role, const std::string& name) {
+        outputs.push_back({role, std::make_unique<output_file>(name, inputs, role), ""});
+    };
+    add_output("image", o.image);
     // A device or a pipe has no folder to put a map beside.
     if (o.write_map && (o.map || !outputs[0].file->in_place()))
-        outputs.push_back(
-            {"symbol map", std::make_unique<output_file>(o.map.value_or(map_path(o.image)), inputs), ""});
-    if (!o.listing.empty())
-        outputs.push_back({"listing", std::make_unique<output_file>(o.listing, inputs), ""});
-    if (!o.depfile.empty())
-        outputs.push_back({"dependency file", std::make_unique<output_file>(o.depfile, inputs), ""});
-    refuse_doubles(outputs);
+        add_output("symbol map", o.map.value_or(map_path(o.image)));
+    if (!o.listing.empty()) add_output("listing", o.listing);
+    if (!o.depfile.empty()) add_output("dependency file", o.depfile);
 
     assembly_options settings;
     settings.source_name = o.source;
     settings.with_prefix = o.with_prefix;
     settings.include_directories = o.include_directories;
+    settings.definitions = o.definitions;
+    settings.standard_directories = standard_include_directories();
     settings.listing = !o.listing.empty();
     assembly program = assemble(source.read(), settings);
+    for (const auto& w : program.warnings) std::cerr << error_text(w);
     for (const auto& e : program.errors) std::cerr << error_text(e);
     if (!program.errors.empty()) return 1;
     for (const auto& name : program.included) {

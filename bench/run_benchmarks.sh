@@ -14,10 +14,11 @@
 # 32767, and the ray tracer on its demo scene with its instruction mix. Then
 # the integer and memory loops on qemu-user's riscv64 JIT against the
 # default engine (when Debian's qemu-user and gcc-riscv64-linux-gnu are
-# there), what the debugger's stops cost, where the SIN/COS mix spends its
-# host instructions, simulate's start-up against a bare /bin/true, and
+# there), what the debugger's stops and a profile cost, where the SIN/COS mix
+# spends its host instructions, simulate's start-up against a bare /bin/true,
 # fpucheck's cycle rate against the bare shell pipeline, with its batched and
-# parallel rates against the classic one. The figures go to
+# parallel rates against the classic one, and tracecmp's throughput against
+# cmp's on the same two traces. The figures go to
 # BUILD_DIR/bench.json as well.
 set -eu
 build=$(cd "$1" && pwd)
@@ -56,7 +57,7 @@ per_instruction() {
     echo "$big_host $small_host $big_total $small_total" | awk '{ printf "%.2f", ($1 - $2) / ($3 - $4) }'
 }
 # The console, if a stop comes, reads the end of /dev/null: the run ends there.
-seconds() { "$bin/process_timer" 5 "$bin/simulate" --engine="$1" "$2" "$3" /dev/null; }
+seconds() { "$build/helpers/process_timer" 5 "$bin/simulate" --engine="$1" "$2" "$3" /dev/null; }
 mips() { echo "$1 $2" | awk '{ printf "%.1f", $1 / $2 / 1e6 }'; }
 ratio() { echo "$1 $2" | awk '{ printf "%.2f", $1 / $2 }'; }
 
@@ -153,8 +154,9 @@ fi
 # The ray tracer on its demo scene, the realistic workload: the tests' 16 x 12
 # picture and the demo's 320 x 240 for callgrind, the demo's for the clock.
 "$bin/scenepack" < "$here/../examples/raytrace/scenes/demo.txt" > scene.bin
-raytrace=$bin/raytrace.bin
-measure raytrace "$build/examples/raytrace_small.bin" scene.bin "$raytrace" scene.bin "$raytrace" scene.bin
+"$bin/scenepack" --size 16x12 < "$here/../examples/raytrace/scenes/demo.txt" > scene_small.bin
+raytrace=$build/examples/raytrace.bin
+measure raytrace "$raytrace" scene_small.bin "$raytrace" scene.bin "$raytrace" scene.bin
 
 # The ray tracer's instruction mix, from the statistics table of one demo
 # render: each opcode and function code by its share of TOTAL (CALC stands
@@ -217,7 +219,8 @@ fi
 
 # What the debugger's stops cost a run that never reaches them: a
 # breakpoint and a watched word at the top of memory, and a limit beyond the
-# run's end, on the integer mix and each engine but the table loop.
+# run's end, on the integer mix and each engine but the table loop; and what
+# a profile costs it (written to /dev/null).
 image=$build/bench/integer_mix.bin
 count_file small.in 100000
 count_file big.in 1100000
@@ -225,12 +228,12 @@ json="$json, \"debugging\": ["
 separator=""
 for engine in ${engines% reference}; do
     echo
-    echo "integer_mix on the $engine engine with the debugger's stops, host instructions per simulated instruction:"
+    echo "integer_mix on the $engine engine with the debugger's stops and a profile, host instructions per simulated instruction:"
     plain=$(per_instruction "$engine" "$image" small.in "$image" big.in)
     printf '  %-34s %6s\n' "no option" "$plain"
     json="$json$separator{\"engine\": \"$engine\", \"option\": \"\", \"host_per_instruction\": $plain}"
     separator=", "
-    for option in --break=1048575 --watch=1048575 --max-instructions=1000000000000; do
+    for option in --break=1048575 --watch=1048575 --max-instructions=1000000000000 --profile=/dev/null; do
         host=$(per_instruction "$engine" "$image" small.in "$image" big.in "$option")
         printf '  %-34s %6s  %s\n' "$option" "$host" "$(echo "$host $plain" | awk '{ printf "%+.1f %%", ($1 / $2 - 1) * 100 }')"
         json="$json, {\"engine\": \"$engine\", \"option\": \"$option\", \"host_per_instruction\": $host}"
@@ -259,8 +262,8 @@ callgrind_annotate profile.out 2>/dev/null | awk -v total="$profile_total" '
 # Start-up: a one-instruction image, against a process that does nothing.
 printf '\377\377\000\340' > one.bin
 : > empty.in
-startup=$("$bin/process_timer" 201 "$bin/simulate" one.bin empty.in out.bin)
-true_start=$("$bin/process_timer" 201 /bin/true)
+startup=$("$build/helpers/process_timer" 201 "$bin/simulate" one.bin empty.in out.bin)
+true_start=$("$build/helpers/process_timer" 201 /bin/true)
 startup_ratio=$(echo "$startup $true_start" | awk '{ printf "%.2f", $1 / $2 }')
 echo
 echo "simulate start-up: $(echo "$startup" | awk '{ printf "%.0f", $1 * 1e6 }') us," \
@@ -274,6 +277,12 @@ if [ -x "$here/fpucheck_rate.sh" ] && [ -f "$bin/fpucheck" ]; then
     batch_ratio=$(awk '/^ratio K = 4096/ { print $NF }' fpucheck.txt)
     [ -n "$ratio" ] && json="$json, \"fpucheck_ratio\": $ratio"
     [ -n "$batch_ratio" ] && json="$json, \"fpucheck_batch_ratio\": $batch_ratio"
+fi
+if [ -x "$here/tracecmp_rate.sh" ] && [ -f "$bin/tracecmp" ]; then
+    echo
+    "$here/tracecmp_rate.sh" "$bin" "$build/bench" | tee tracecmp.txt
+    ratio=$(awk '/^ratio tracecmp/ { print $NF }' tracecmp.txt)
+    [ -n "$ratio" ] && json="$json, \"tracecmp_cmp_ratio\": $ratio"
 fi
 echo "$json}" > "$build/bench.json"
 echo

@@ -10,8 +10,8 @@
 namespace {
 
 const std::string usage =
-    "usage: assemble SOURCE -o IMAGE [-l LISTING] [--map MAP | --no-map] [-I DIR] [--depfile FILE]\n"
-    "                [--no-prefix] [--listing-command CMD]\n";
+    "usage: assemble SOURCE -o IMAGE [-l LISTING] [--map MAP | --no-map] [-I DIR] [-D NAME[=VALUE]]\n"
+    "                [--depfile FILE] [--no-prefix] [--listing-command CMD]\n";
 
 class AssembleProgram : public ::testing::Test {
 protected:
@@ -121,7 +121,7 @@ TEST_F(AssembleProgram, Help) {
     EXPECT_NE(r.out.find("  -l, --listing LISTING"), std::string::npos);
     r = run_program("/bin/sh", {"-c", "\"$0\" --help > /dev/full", program_path("assemble")});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "assemble: cannot write the help\n");
+    EXPECT_EQ(r.err, "assemble: cannot write standard output: No space left on device\n");
 }
 
 // No output is written over an input, an included file among them, nor
@@ -139,9 +139,9 @@ TEST_F(AssembleProgram, OutputsAreNeitherInputsNorEachOther) {
         {{"prog.s", "-o", "prog.bin", "-l", "prog.s"},
          "assemble: cannot write prog.s: it is the source file prog.s\n"},
         {{"prog.s", "-o", "prog.bin", "--map", "./prog.bin"},
-         "assemble: the symbol map and the image are the same file, ./prog.bin\n"},
+         "assemble: cannot write ./prog.bin: it is the image prog.bin\n"},
         {{"prog.s", "-o", "prog.bin", "-l", "prog.bin.map"},
-         "assemble: the listing and the symbol map are the same file, prog.bin.map\n"},
+         "assemble: cannot write prog.bin.map: it is the symbol map prog.bin.map\n"},
         {{"prog.s", "-o", "prog.bin", "--map", "m", "--no-map"},
          "assemble: --map and --no-map exclude each other\n"},
     };
@@ -182,25 +182,25 @@ TEST_F(AssembleProgram, FailedAssemblyLeavesAnEarlierImageAsItWas) {
 
 TEST_F(AssembleProgram, UsageErrors) {
     dir.write("prog.s", "GET r1\n");
-    const std::vector<std::vector<std::string>> bad = {
-        {},
-        {"prog.s"},
-        {"prog.s", "-o"},
-        {"-o", "prog.bin"},
-        {"prog.s", "other.s", "-o", "prog.bin"},
-        {"prog.s", "-o", "prog.bin", "--listing-command"},
+    const struct {
+        std::vector<std::string> args;
+        std::string what;
+    } cases[] = {
+        {{}, "missing file operand"},
+        {{"prog.s"}, "missing the image: -o IMAGE"},
+        {{"prog.s", "-o"}, "option '-o' needs a value"},
+        {{"-o", "prog.bin"}, "missing file operand"},
+        {{"prog.s", "other.s", "-o", "prog.bin"}, "extra operand 'other.s'"},
+        {{"prog.s", "-o", "prog.bin", "--listing-command"}, "option '--listing-command' needs a value"},
+        {{"prog.s", "-o", "prog.bin", "-x"}, "unknown option '-x'"},
+        {{"prog.s", "-o", "prog.bin", "--listing-comand", "ls"}, "unknown option '--listing-comand'"},
     };
-    for (const auto& args : bad) {
-        program_result r = run(args);
-        EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, usage);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        program_result r = run(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "assemble: " + c.what + "\nTry 'assemble --help' for more information.\n");
     }
-    program_result r = run({"prog.s", "-o", "prog.bin", "-x"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "assemble: unknown option -x\n" + usage);
-    r = run({"prog.s", "-o", "prog.bin", "--listing-comand", "ls"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "assemble: unknown option --listing-comand\n" + usage);
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"prog.s"}));
 }
 
@@ -252,6 +252,49 @@ TEST_F(AssembleProgram, FileAndOptionErrors) {
         EXPECT_EQ(r.err, c.err);
     }
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"prog.s"}));
+}
+
+// Inputs as deep as the source may make them end as any other: a chain of
+// constants each defined by the next, which the manual allows, resolves; an
+// expression nested beyond the parser's depth is an error at its place; no
+// temporary file stays behind either way.
+TEST(DeepSources, AssembleOrFailWithoutRunningOutOfStack) {
+    std::string chain = ".word c0\n";
+    for (int i = 0; i < 5000; ++i)
+        chain += "c" + std::to_string(i) + " = c" + std::to_string(i + 1) + " + 1\n";
+    chain += "c5000 = 7\n";
+    const std::string too_deep =
+        "expression nested too deeply (more than 256 parentheses and unary operators)\n";
+    const struct {
+        const char* name;
+        std::string source;
+        int status;
+        std::string error_start;
+    } cases[] = {
+        {"5,000 constants in a chain", chain, 0, ""},
+        {"10,000 parentheses", ".word " + std::string(10000, '(') + "1" + std::string(10000, ')') + "\n", 1,
+         "prog.s:1:263: " + too_deep},
+        {"200,000 unary minus signs", "  .word " + std::string(200000, '-') + "1\n", 1,
+         "prog.s:1:265: " + too_deep},
+        {"200,000 complements in a constant", "X = " + std::string(200000, '~') + "0\n.word X\n", 1,
+         "prog.s:1:261: " + too_deep},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        temp_dir dir;
+        dir.write("prog.s", c.source);
+        const program_result r = run_program(program_path("assemble"),
+                                             {"prog.s", "-o", "prog.bin", "-l", "prog.lst"}, "", dir.path());
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err.substr(0, c.error_start.size()), c.error_start);
+        if (c.status == 0) {
+            EXPECT_EQ(dir.read("prog.bin").substr(0, 4), words_to_bytes({5007}));
+            EXPECT_EQ(dir.entries(),
+                      (std::vector<std::string>{"prog.bin", "prog.bin.map", "prog.lst", "prog.s"}));
+        } else {
+            EXPECT_EQ(dir.entries(), (std::vector<std::string>{"prog.s"}));
+        }
+    }
 }
 
 }  // namespace

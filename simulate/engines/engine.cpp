@@ -7,6 +7,7 @@
 #include <string>
 
 #include "simulate/engines/block_cache.h"
+#include "simulate/engines/profile_counts.h"
 #include "simulate/engines/stop_requests.h"
 #include "simulate/machine.h"
 
@@ -19,16 +20,17 @@ struct engine_entry {
     const char* name;
     const char* old_name;
     stop_reason (*run)(uint64_t& limit);
+    bool serves_profile;  // it counts what profile_counts.h asks of an engine
 };
 
 // The default first. SIMULATE_JIT: the build has the translating engine.
 // clang-format off
 constexpr engine_entry engines[] = {
 #if SIMULATE_JIT
-    {engine_kind::jit,       "jit",       nullptr, run_translated},
+    {engine_kind::jit,       "jit",       nullptr, run_translated, true},
 #endif
-    {engine_kind::block,     "block",     "fast",  run_blocks},
-    {engine_kind::reference, "reference", nullptr, run_reference},
+    {engine_kind::block,     "block",     "fast",  run_blocks,     true},
+    {engine_kind::reference, "reference", nullptr, run_reference,  true},
 };
 // clang-format on
 
@@ -49,6 +51,8 @@ const engine_entry& entry(engine_kind engine) {
 std::span<const engine_kind> all_engines() { return kinds; }
 
 const char* engine_name(engine_kind engine) { return entry(engine).name; }
+
+bool engine_serves_profile(engine_kind engine) { return entry(engine).serves_profile; }
 
 std::optional<engine_kind> engine_named(const char* name) {
     for (const engine_entry& e : engines)
@@ -88,6 +92,8 @@ stop_reason execute(engine_kind engine, uint64_t& limit) {
 
 void reset_machine() {
     drop_all_blocks(false);
+    stop_profile();
+    pipeline_events_wanted = false;
     clear_stop_requests();
     clear_machine_state();
 }

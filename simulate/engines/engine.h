@@ -27,6 +27,9 @@ const char* engine_name(engine_kind engine);
 std::optional<engine_kind> engine_named(const char* name);
 // The names of the engines built in, as "jit, block or reference".
 const char* engine_names();
+// Whether the engine counts what a profile needs (profile_counts.h); a run
+// to be profiled on one that does not goes to the table loop's.
+bool engine_serves_profile(engine_kind engine);
 
 enum class stop_reason {
     message,     // status is set after an instruction: the console is due

@@ -25,6 +25,7 @@
 #include "simulate/engines/code_memory.h"
 #include "simulate/engines/engine.h"
 #include "simulate/engines/jit_translator.h"
+#include "simulate/engines/profile_counts.h"
 #include "simulate/engines/stop_requests.h"
 
 namespace {
@@ -99,16 +100,22 @@ void all_blocks_dropped() {
 // its closers to be something.
 const char no_label = 0;
 
-template <bool limited>
+// One set for each kind of code: counting the limit down or not, noting
+// runs in the profile or not.
+template <bool limited, bool profiled>
 engine_labels labels = [] {
     engine_labels l{};
-    l.close = l.close_checked = l.dead = &no_label;
+    l.close = l.close_after_load = l.close_checked = l.dead = &no_label;
     l.dropped = block_dropped;
     l.all_dropped = all_blocks_dropped;
     return l;
 }();
 
-bool translating() { return labels_in_use() == &labels<true> || labels_in_use() == &labels<false>; }
+bool translating() {
+    const engine_labels* in_use = labels_in_use();
+    return in_use == &labels<false, false> || in_use == &labels<true, false> ||
+           in_use == &labels<false, true> || in_use == &labels<true, true>;
+}
 
 // The fetch model's line now holds another address than old_tag: the exits
 // that relied on old_tag being there go.
@@ -134,11 +141,11 @@ void unchain_everything() {
 
 // The code of `b`, translated now if need be; null when code memory was full,
 // which dropped every block: b is gone.
-template <bool limited>
+template <bool limited, bool profiled>
 const void* code_of(block* b) {
     const uint32_t number = block_number(b);
     if (const void* code = translations[number].code) return code;
-    if (!translate(b, limited)) {
+    if (!translate(b, limited, profiled)) {
         drop_all_blocks(true);
         return nullptr;
     }
@@ -158,7 +165,7 @@ bool sequential_fetches_hit(const block* b) {
 // A complete run of b left as `left` says: its fetch look-ups, then the
 // exit chained for the next time if they will all hit then. A JR's exit 0
 // is chained to its look-up while its sequential fetches hit.
-template <bool limited>
+template <bool limited, bool profiled>
 void complete_run_left(block* b, const code_exit& left) {
     const int k = left.kind == exit_kind::exit0 ? 0 : 1;
     const uint32_t next = left.kind == exit_kind::register_jump ? left.target : b->exit[k];
@@ -172,7 +179,7 @@ void complete_run_left(block* b, const code_exit& left) {
     if (may_chain(b, k, next) && !breakpoint_at(next)) {
         const uint64_t generation = block_generation;
         block* found = find_block(next);
-        const void* code = block_generation == generation ? code_of<limited>(found) : nullptr;
+        const void* code = block_generation == generation ? code_of<limited, profiled>(found) : nullptr;
         if (code && block_generation == generation) {
             chain(left.block, k, block_number(found));
             if (b->register_jump) t.jump_target = next;
@@ -183,9 +190,9 @@ void complete_run_left(block* b, const code_exit& left) {
     std::atomic_signal_fence(std::memory_order_seq_cst);
 }
 
-template <bool limited>
+template <bool limited, bool profiled>
 stop_reason run_translated_with(uint64_t& limit_left) {
-    use_labels(labels<limited>);
+    use_labels(labels<limited, profiled>);
     uint64_t limit = limit_left;
     bool first = true;  // nothing has run yet in this call
     bool ran = false;   // a block ran: its runs are to be counted
@@ -214,7 +221,7 @@ stop_reason run_translated_with(uint64_t& limit_left) {
                 if (i == length || status || dpc != 1 || stop_requested) break;
             }
         } else {
-            const void* code = code_of<limited>(b);
+            const void* code = code_of<limited, profiled>(b);
             if (!code) continue;
             first = false;
             ran = true;
@@ -229,7 +236,7 @@ stop_reason run_translated_with(uint64_t& limit_left) {
                 dpc = 1;
                 inst = word_of(b->ops + left.ops_run - 1);
             } else {
-                complete_run_left<limited>(b, left);
+                complete_run_left<limited, profiled>(b, left);
             }
         }
         first = false;
@@ -251,5 +258,9 @@ stop_reason run_translated(uint64_t& limit) {
         return true;
     }();
     (void)hooked;
-    return limit != no_limit ? run_translated_with<true>(limit) : run_translated_with<false>(limit);
+    if (profiled_words)
+        return limit != no_limit ? run_translated_with<true, true>(limit)
+                                 : run_translated_with<false, true>(limit);
+    return limit != no_limit ? run_translated_with<true, false>(limit)
+                             : run_translated_with<false, false>(limit);
 }

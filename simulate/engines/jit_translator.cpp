@@ -20,6 +20,7 @@
 #include "simulate/core/semantics.h"
 #include "simulate/core/statistics.h"
 #include "simulate/engines/code_memory.h"
+#include "simulate/engines/profile_counts.h"
 
 translation translations[max_blocks];
 const void* code_at[memory_words];
@@ -41,7 +42,13 @@ struct call_table {
     std::array<void (*)(const instruction_fields&), function_count> function;
     std::array<bool (*)(const instruction_fields&), opcode_count> condition;
     void (*flagged_written)(uint32_t address);
+    void (*trailing_load)(const block* b);
+    // While profiling: a complete run of a block, a LOAD that missed.
+    void (*note_run)(const block* b);
+    void (*load_missed)(uint32_t address);
 };
+
+void note_block_run(const block* b) { note_instructions(b->start, b->length, b->last_word); }
 
 // The function codes whose semantics put a function of the words R[rs]
 // (and R[rt]) into R[rd] (semantics.h): their code calls that function with
@@ -73,6 +80,9 @@ call_table calls = [] {
 #undef FUNCTION
     table.condition = semantics::branch_conditions;
     table.flagged_written = flagged_word_written;
+    table.trailing_load = count_trailing_load;
+    table.note_run = note_block_run;
+    table.load_missed = note_load_miss;
     return table;
 }();
 
@@ -100,7 +110,11 @@ Address guest(unsigned r) { return dword[rbx + from_reg(&reg[r])]; }
 // for the translation's own use; rbx holds reg. The first five survive calls.
 class register_cache {
 public:
-    explicit register_cache(CodeGenerator& code) : code_(code) {
+    // `callee_saved_only`: the code calls functions where it cannot write
+    // back first (the profile's), so only the registers that survive calls
+    // hold guests.
+    register_cache(CodeGenerator& code, bool callee_saved_only)
+        : code_(code), usable_(callee_saved_only ? first_scratch : host_count) {
         guest_of_.fill(-1);
         host_of_.fill(-1);
     }
@@ -113,7 +127,7 @@ public:
                        const std::array<bool, register_count>& written) {
         int count = 0;
         for (bool u : used) count += u;
-        if (count > host_count) return false;
+        if (count > usable_) return false;
         held_ = true;
         int h = 0;
         for (unsigned r = 0; r < register_count; ++r) {
@@ -217,7 +231,7 @@ private:
     // instruction does not use, its guest written back if it changed.
     int take_host() {
         int chosen = -1;
-        for (int h = 0; h < host_count; ++h) {
+        for (int h = 0; h < usable_; ++h) {
             if (in_use_ & (1u << h)) continue;
             if (guest_of_[h] < 0) return h;
             if (chosen < 0 || last_use_[h] < last_use_[chosen]) chosen = h;
@@ -237,6 +251,7 @@ private:
     }
 
     CodeGenerator& code_;
+    const int usable_;
     std::array<int8_t, host_count> guest_of_;
     std::array<int8_t, register_count> host_of_;
     std::array<bool, host_count> dirty_{};
@@ -308,13 +323,14 @@ constexpr std::array<inline_branch, opcode_count> inline_branches = [] {
 
 class block_translator {
 public:
-    block_translator(CodeGenerator& code, const void* leave, block* b, bool limited)
+    block_translator(CodeGenerator& code, const void* leave, block* b, bool limited, bool profiled)
         : code_(code),
-          regs_(code),
+          regs_(code, profiled),
           leave_(leave),
           b_(b),
           t_(translations[block_number(b)]),
-          limited_(limited) {
+          limited_(limited),
+          profiled_(profiled) {
         number_ = block_number(b);
     }
 
@@ -338,7 +354,7 @@ private:
     void commutative(const instruction_fields& f, binary_operation operation);
     void shift(const instruction_fields& f, shift_operation operation);
     void addi(const instruction_fields& f);
-    void load(const instruction_fields& f);
+    void load(const instruction_fields& f, uint32_t i);
     void store(const instruction_fields& f, uint32_t i);
     void call_function(unsigned function, uint32_t i);
     void call_word_function(const instruction_fields& f, const word_function& function);
@@ -349,11 +365,16 @@ private:
     void jr(const instruction_fields& f);
     void close(bool checked);
 
-    // A complete run is over: registers written back, the run counted.
+    // A complete run is over: registers written back, and while profiling
+    // the run noted (profile_counts.h).
     void complete_run() {
         regs_.write_back();
-        code_.inc(qword[rbx + from_reg(&b_->runs)]);
+        if (!profiled_) return;
+        code_.lea(rdi, ptr[rbx + from_reg(b_)]);
+        code_.call(qword[rbx + from_reg(&calls.note_run)]);
     }
+    // The run counted by its exit (the block cache folds the counts in).
+    void count_run(int k) { code_.inc(qword[rbx + from_reg(&b_->runs[k])]); }
     // Code translated for a limit counts the block down and returns once
     // the limit runs out.
     void count_down(int k) {
@@ -362,6 +383,7 @@ private:
         code_.js(stubs_[k], CodeGenerator::T_NEAR);
     }
     void leave_by(int k) {
+        count_run(k);
         count_down(k);
         code_.jmp(qword[rbx + from_reg(&t_.exit_code[k])]);
     }
@@ -394,6 +416,7 @@ private:
     struct out_of_line {
         Label entry, back;
         bool load_miss;
+        uint32_t address;  // the LOAD's
         uint32_t ops_run;
         std::vector<register_cache::pending_write> writes;
     };
@@ -405,6 +428,7 @@ private:
     block* b_;
     translation& t_;
     bool limited_;
+    bool profiled_;  // runs and LOAD misses noted in the profile (profile_counts.h)
     uint32_t number_;
     Label stubs_[2];
     Label look_up_;
@@ -443,6 +467,7 @@ const word_function* word_function_of(unsigned function) {
 // whose instructions are all translated inline (no call), keeps its
 // registers in host registers from round to round.
 bool block_translator::hold_registers_for_loop() {
+    if (profiled_) return false;  // its calls would take the registers
     const uint32_t last = word_of(b_->ops + b_->length - 1);
     const format last_form = opcode_formats[op(last)];
     if (b_->register_jump || b_->exit[1] != b_->start || op(last) == opcode::CALC ||
@@ -492,7 +517,7 @@ void block_translator::translate() {
         } else {
             switch (opcode_formats[op(word)]) {
                 case format::immediate: addi(f); break;
-                case format::load: load(f); break;
+                case format::load: load(f, i); break;
                 case format::store: store(f, i); break;
                 case format::constant_branch:
                 case format::register_branch:
@@ -614,13 +639,15 @@ void block_translator::shift(const instruction_fields& f, shift_operation operat
     }
 }
 
-void block_translator::load(const instruction_fields& f) {
+void block_translator::load(const instruction_fields& f, uint32_t i) {
     data_address(f);
     code_.mov(regs_.fresh(f.rt), dword[rbx + rax * 4 + from_reg(mem)]);
-    if (f.rt == f.rs) address_known_ = false;
+    // The profile's call on a miss leaves nothing in eax and ecx.
+    if (f.rt == f.rs || profiled_) address_known_ = false;
     // The data-cache model: a miss counts and takes the line.
     out_of_line& miss = parts_.emplace_back();
     miss.load_miss = true;
+    miss.address = b_->start + i;
     code_.cmp(dword[rbx + rcx * 4 + from_reg(lcache_tbl)], eax);
     code_.jne(miss.entry, CodeGenerator::T_NEAR);
     code_.L(miss.back);
@@ -645,6 +672,10 @@ void block_translator::emit_out_of_line(out_of_line& part) {
     if (part.load_miss) {
         code_.mov(dword[rbx + rcx * 4 + from_reg(lcache_tbl)], eax);
         code_.inc(qword[rbx + from_reg(&lcache_count)]);
+        if (profiled_) {
+            code_.mov(edi, part.address);
+            code_.call(qword[rbx + from_reg(&calls.load_missed)]);
+        }
         code_.jmp(part.back, CodeGenerator::T_NEAR);
         return;
     }
@@ -689,10 +720,7 @@ void block_translator::branch(unsigned opcode, uint32_t i) {
         const Reg32 s = regs_.use(f.rs);
         std::optional<Reg32> t;
         if (!inline_form.against_constant) t = regs_.use(f.rt);
-        if (looping_)
-            code_.inc(qword[rbx + from_reg(&b_->runs)]);
-        else
-            complete_run();
+        if (!looping_) complete_run();
         if (t)
             code_.cmp(s, *t);
         else
@@ -722,7 +750,6 @@ void block_translator::back_edge() { leave_by(1); }
 void block_translator::jal(const instruction_fields& f, uint32_t address) {
     if (looping_) {
         code_.mov(regs_.fresh(f.rt), semantics::jal_link(address));
-        code_.inc(qword[rbx + from_reg(&b_->runs)]);
         back_edge();
         return;
     }
@@ -733,8 +760,10 @@ void block_translator::jal(const instruction_fields& f, uint32_t address) {
 }
 
 void block_translator::jr(const instruction_fields& f) {
-    code_.lea(ecx, ptr[regs_.use(f.rs).cvt64() + f.imm]);
+    const Reg32 s = regs_.use(f.rs);  // a register that the profile's call leaves as it is
     complete_run();
+    code_.lea(ecx, ptr[s.cvt64() + f.imm]);
+    count_run(1);
     count_down(1);
     Label elsewhere, look_up;
     code_.cmp(ecx, dword[rbx + from_reg(&t_.jump_target)]);
@@ -758,11 +787,17 @@ void block_translator::jr(const instruction_fields& f) {
 
 void block_translator::close(bool checked) {
     complete_run();
+    if (op(b_->last_word) == opcode::LOAD) {
+        // Whether the word after the block reads what the LOAD loaded.
+        code_.lea(rdi, ptr[rbx + from_reg(b_)]);
+        code_.call(qword[rbx + from_reg(&calls.trailing_load)]);
+    }
     if (!checked) {
         leave_by(0);
         return;
     }
     // After GET or an undefined code: a message stops the run here.
+    count_run(0);
     count_down(0);
     code_.cmp(qword[rbx + from_reg(&status)], 0);
     code_.jne(stubs_[0], CodeGenerator::T_NEAR);
@@ -785,7 +820,7 @@ uint64_t fills;
 
 uint64_t code_memory_fills() { return fills; }
 
-bool translate(block* b, bool limited) {
+bool translate(block* b, bool limited, bool profiled) {
     std::optional<code_space>& made = space();
     if (!made) return false;
     CodeGenerator& code = made->code;
@@ -795,7 +830,7 @@ bool translate(block* b, bool limited) {
     }
     const uint8_t* from = code.getCurr();
     make_writable(from, from + max_block_code);
-    block_translator(code, made->leave, b, limited).translate();
+    block_translator(code, made->leave, b, limited, profiled).translate();
     make_executable(from, from + max_block_code);
     return true;
 }

@@ -7,8 +7,9 @@
 //
 // Guest registers are kept in host registers within a block and written
 // back before every exit and every call. A complete run adds one to the
-// block's runs (the block cache counts them) and leaves by its exit: a jump
-// through exit_code[k], which holds the code of the block chained there or
+// block's runs by the exit it takes (the block cache counts them) and leaves
+// by that exit: a jump through exit_code[k], which holds the code of the
+// block chained there or
 // the exit's stub, which returns to the engine. A STORE to a flagged word
 // returns after the store; so does every exit while the limit runs out, in
 // code translated for a limit.
@@ -70,9 +71,10 @@ code_exit decode_exit(uint64_t word);
 extern int64_t translated_limit;
 
 // Translates `b`, whose translation is empty, into code that counts the
-// limit down or not. False, with nothing written, when code memory has no
-// room left (or none could be had).
-bool translate(block* b, bool limited);
+// limit down or not, and notes its runs and LOAD misses in the profile
+// (profile_counts.h) or not. False, with nothing written, when code memory
+// has no room left (or none could be had).
+bool translate(block* b, bool limited, bool profiled);
 
 // Runs the translated code from `code` until it returns.
 uint64_t run_code(const void* code);
