@@ -136,7 +136,7 @@ inline void put(const fields& f) {
 }
 
 // flatten: the arithmetic of the floating-point unit is inlined into these
-// (across files by link-time optimisation), as the fast engine inlines them:
+// (across files by link-time optimisation), as the block engine inlines them:
 // a call would cost FADD a tenth of its time.
 [[gnu::flatten]] inline void fadd(const fields& f) { reg[f.rd] = float_add(reg[f.rs], reg[f.rt]); }
 [[gnu::flatten]] inline void fsub(const fields& f) { reg[f.rd] = float_sub(reg[f.rs], reg[f.rt]); }

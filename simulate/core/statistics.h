@@ -22,8 +22,9 @@ extern int64_t lcache_count;  // LOAD misses (LERR)
 
 // What a timing model charges beyond each instruction's own cycles: the
 // conditional branches taken, and the LOADs whose destination register the
-// word after them reads. The fast engine counts them always, at no cost; the
-// table loop only while engines/profile_counts.h asks it to.
+// word after them reads. The block and translating engines count them
+// always, at no cost; the table loop only while engines/profile_counts.h
+// asks it to.
 extern int64_t taken_branch_count;
 extern int64_t load_use_count;
 

@@ -1,8 +1,8 @@
-// The fast engine's decoded code: blocks, straight runs of instructions from
-// an entry address to the first branch, jump, GET or undefined function code
-// (at most max_block_length, never past the last word of memory nor into a
-// breakpoint), each word decoded once into the engine's label for it and its
-// fields.
+// The decoded code of the block and translating engines: blocks, straight
+// runs of instructions from an entry address to the first branch, jump, GET
+// or undefined function code (at most max_block_length, never past the last
+// word of memory nor into a breakpoint), each word decoded once into the
+// engine's label for it and its fields.
 //
 // A block counts its complete runs by the exit they left by; they reach
 // op_count and fnct_count, the taken branches and load-use pairs, and while

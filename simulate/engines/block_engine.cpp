@@ -1,4 +1,4 @@
-// The fast engine: the blocks of block_cache.h, direct-threaded. Each op
+// The block engine: the blocks of block_cache.h, direct-threaded. Each op
 // holds the address of its label in run_blocks, so that an instruction costs
 // its semantics and one indirect jump; the loop state (the op, the block)
 // stays in host registers, and pc, dpc and inst are written only when the

@@ -8,7 +8,7 @@
 // limit is set the table loop looks for none of them (stop_requests_active()
 // is asked once per call of execute()); the block engine finds them where it
 // leaves its hot path anyway (block_engine.cpp). An interrupt stops a run
-// after the instruction under way (interrupt_status), and the fast engine
+// after the instruction under way (interrupt_status), and the block engine
 // leaves its hot path at the next block exit for it (the request advances
 // the epoch, core/epoch.h); the translating engine unchains its blocks for
 // it (on_interrupt_request).
