@@ -168,14 +168,15 @@ TEST_F(AssembleImage, SourceIsNeverOverwritten) {
 
 // assemble waits for the rest of its source from a FIFO that the shell holds
 // open, with the temporary file beside the old image; the signal ends it with
-// 128 + its number, the temporary file gone and the old image untouched.
+// 128 + its number, the temporary file gone and the old image untouched. The
+// signals of a fault (SIGSEGV, SIGBUS: a stack overflow's) clean up too.
 TEST_F(AssembleImage, SignalsRemoveTheTemporaryFile) {
     ASSERT_EQ(mkfifo((dir / "source.s").c_str(), 0600), 0);
     dir.write("prog.bin", "old");
     const struct {
         std::string signal;
         int number;
-    } cases[] = {{"INT", 2}, {"TERM", 15}, {"HUP", 1}};
+    } cases[] = {{"INT", 2}, {"TERM", 15}, {"HUP", 1}, {"QUIT", 3}, {"SEGV", 11}, {"ABRT", 6}, {"BUS", 7}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.signal);
         const program_result r = shell(
