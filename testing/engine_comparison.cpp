@@ -15,6 +15,7 @@
 #include "simulate/core/console.h"
 #include "simulate/core/statistics.h"
 #include "simulate/core/write_file.h"
+#include "simulate/engines/call_stack.h"
 #include "simulate/engines/run.h"
 #include "simulate/engines/stop_requests.h"
 #include "simulate/machine.h"
@@ -52,6 +53,7 @@ const char* end_name(run_end end) {
         case run_end::breakpoint: return "breakpoint";
         case run_end::watch: return "watch";
         case run_end::interrupt: return "interrupt";
+        case run_end::requested: return "requested";
     }
     return "?";
 }
@@ -78,6 +80,7 @@ run_outcome run_on(engine_kind engine, const comparison_input& input) {
     stdout = open_memstream(&output, &output_length);  // the C library lets stdout be set
 
     load_image(fpx);
+    track_calls(input.calls_tracked);
     for (uint32_t address : input.breakpoints) set_breakpoint(address);
     for (uint32_t address : input.watched) watch_word(address);
     // Every stop request is answered by going on, until the run ends or
@@ -115,6 +118,12 @@ run_outcome run_on(engine_kind engine, const comparison_input& input) {
     std::snprintf(text, sizeof text, "pc=%d dpc=%d inst=%08X status=", pc, dpc, inst);
     outcome.registers += text;
     outcome.registers += status ? status : "(none)";
+    outcome.calls = "depth " + std::to_string(call_depth()) + ":";
+    for (size_t n = 0; n < frames_held(); ++n) {
+        const call_frame& f = frame_from_top(n);
+        std::snprintf(text, sizeof text, " %u/%u/%u/%u", f.return_address, f.entry, f.caller_sp, f.link);
+        outcome.calls += text;
+    }
     outcome.counters.assign(op_count, op_count + opcode_count);
     outcome.counters.insert(outcome.counters.end(), fnct_count, fnct_count + function_count);
     outcome.counters.insert(outcome.counters.end(), {fcache_count, pfcache_count, lcache_count});
@@ -127,6 +136,7 @@ run_outcome run_on(engine_kind engine, const comparison_input& input) {
 std::string first_difference(const run_outcome& a, const run_outcome& b) {
     if (a.stops != b.stops) return "stops:\n" + a.stops + "against\n" + b.stops;
     if (a.registers != b.registers) return "registers:\n" + a.registers + "\nagainst\n" + b.registers;
+    if (a.calls != b.calls) return "call stack:\n" + a.calls + "\nagainst\n" + b.calls;
     for (size_t i = 0; i < a.counters.size(); ++i)
         if (a.counters[i] != b.counters[i])
             return "counter " + std::to_string(i) +
@@ -215,6 +225,7 @@ comparison_input program_from_bytes(const uint8_t* data, size_t size) {
     const uint8_t requests = in.next();
     for (int n = requests >> 6; n > 0; --n) input.breakpoints.push_back(in.next() % 96);
     for (int n = (requests >> 4) & 3; n > 0; --n) input.watched.push_back(in.next() % 96);
+    input.calls_tracked = requests & 8;
 
     while (!in.empty() && at < max_program_words) {
         const uint8_t kind = in.next() % 20;

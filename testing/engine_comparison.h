@@ -16,6 +16,7 @@ struct comparison_input {
     uint64_t limit = 100000;            // instructions in all
     std::vector<uint32_t> breakpoints;  // stop requests, each stop followed by going on
     std::vector<uint32_t> watched;
+    bool calls_tracked = false;         // the engines keep the call stack (call_stack.h)
 };
 
 // What a run leaves: the whole machine, and every byte it wrote.
@@ -25,6 +26,7 @@ struct run_outcome {
     std::string written;            // write_file
     std::string commands;           // the step commands the console would have run
     std::string registers;          // reg, pc, dpc, inst and status, as text
+    std::string calls;              // the call stack's depth and frames, as text
     std::vector<int64_t> counters;  // op_count, fnct_count, the three miss counts
     std::vector<uint32_t> tags;     // fcache_tbl, then lcache_tbl
     std::vector<uint32_t> memory;
@@ -42,5 +44,6 @@ std::string first_difference(const run_outcome& a, const run_outcome& b);
 // block and its own word; straight runs longer than a block whose fetch
 // lines collide; jumps into the middle of blocks and back; calls and
 // returns; GET at the end of the data; undefined codes; console answers
-// c, b and others; breakpoints and watched words; an instruction limit.
+// c, b and others; breakpoints and watched words; an instruction limit;
+// calls tracked or not.
 comparison_input program_from_bytes(const uint8_t* data, size_t size);

@@ -73,10 +73,10 @@ int64_t executed_so_far() {
 
 // The engines' observer while tracing: the line of every instruction once pc
 // has reached the first one traced.
-void trace_instruction(uint32_t address, uint32_t word) {
-    if (trace_start == address) trace_start.reset();
+void trace_instruction(const executed_instruction& executed) {
+    if (trace_start == executed.address) trace_start.reset();
     if (trace_start) return;
-    held += trace_line(static_cast<uint64_t>(executed_so_far()), address, word);
+    held += trace_line(static_cast<uint64_t>(executed_so_far()), executed.address, executed.word);
     held += '\n';
     if (held.size() >= held_lines_bytes) flush_trace();
 }
@@ -91,13 +91,13 @@ void start_trace(FILE* out, std::optional<uint32_t> from) {
     trace_start = from;
     const symbol_map* map = image_symbols();
     labels = map ? map->labels_by_address() : address_names{};
-    instruction_observer = trace_instruction;
+    observe_instructions(trace_instruction);
 }
 
 bool stop_trace() {
     const bool written = flush_trace();
     trace_out = nullptr;
-    instruction_observer = nullptr;
+    stop_observing(trace_instruction);
     return written;
 }
 

@@ -9,6 +9,7 @@
 #include "simulate/core/epoch.h"
 #include "simulate/core/flagged_words.h"
 #include "simulate/core/statistics.h"
+#include "simulate/engines/call_stack.h"
 #include "simulate/engines/stop_requests.h"
 
 block* block_at[memory_words];
@@ -127,6 +128,8 @@ block* decode_block(uint32_t start) {
             }
         } else {
             o.code = labels->opcode[op(word)];
+            if (calls_tracked() && op(word) == opcode::JAL) o.code = labels->tracked_call;
+            if (calls_tracked() && op(word) == opcode::JR) o.code = labels->tracked_register_jump;
             const format form = opcode_formats[op(word)];
             if (changes_flow(form)) {
                 // A branch's or JAL's target is known; JR's is found at each exit.

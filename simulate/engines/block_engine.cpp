@@ -14,6 +14,7 @@
 #include "simulate/core/semantics.h"
 #include "simulate/core/statistics.h"
 #include "simulate/engines/block_cache.h"
+#include "simulate/engines/call_stack.h"
 #include "simulate/engines/engine.h"
 #include "simulate/engines/stop_requests.h"
 
@@ -68,6 +69,8 @@ template <bool limited>
 #include "isa/functions.def"
 #undef SHIFT_GROUP
 #undef FUNCTION
+        labels.tracked_call = &&tracked_call;
+        labels.tracked_register_jump = &&tracked_register_jump;
         labels.close_checked = &&close_checked;
         labels.dead = &&dead;
         labels.close = &&close;
@@ -187,6 +190,16 @@ after_instruction:
 #undef SHIFT_GROUP
 #undef FUNCTION
 fn_undefined: semantics::fnct_error(o->f); NEXT();
+
+    // While calls are tracked: a JAL pushes a frame, a JR may return.
+tracked_call:
+    semantics::jal(o->f, last_address(b));
+    note_call(last_address(b), o->f.rt, b->exit[1]);
+    EXIT(1);
+tracked_register_jump:
+    target = semantics::jr(o->f);
+    note_register_jump(o->f.rs, target);
+    goto jumped;
 
 close:    EXIT(0);
     // clang-format on

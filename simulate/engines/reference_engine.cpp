@@ -1,8 +1,11 @@
 // The reference engine: the table loop, one instruction at a time, exactly
 // as the machine is defined. The block engine must agree with it. The
-// observed run is the same loop with the observer called after every
+// observed run is the same loop with the observers called after every
 // instruction.
+#include "isa/codes.h"
+#include "simulate/core/semantics.h"
 #include "simulate/core/statistics.h"
+#include "simulate/engines/call_stack.h"
 #include "simulate/engines/engine.h"
 #include "simulate/engines/stop_requests.h"
 #include "simulate/machine.h"
@@ -11,8 +14,7 @@ namespace {
 
 // Fetch, count, dispatch, advance, fetch model. Returns dpc, which the fetch
 // model leaves as it is: the loop need not read it again.
-[[gnu::always_inline]] inline int32_t table_step() {
-    const uint32_t address = static_cast<uint32_t>(pc);  // no handler writes pc
+[[gnu::always_inline]] inline int32_t table_step(uint32_t address) {
     inst = mem[address];
     dpc = 1;
     ++op_count[op(inst)];
@@ -22,11 +24,22 @@ namespace {
     return step;
 }
 
+// The call or return that the instruction at `address`, just executed, made.
+[[gnu::always_inline]] inline void note_jump(uint32_t address) {
+    if (op(inst) != opcode::JAL && op(inst) != opcode::JR) [[likely]]
+        return;
+    const instruction_fields f = decode_fields(inst);
+    if (op(inst) == opcode::JAL)
+        note_call(address, f.rt, jump_target(address, f));
+    else
+        note_register_jump(f.rs, address + static_cast<uint32_t>(dpc));
+}
+
 // `checked`: the limit and the stop requests are looked for before every
 // instruction; without them the loop asks only what the machine itself does
 // (an interrupt sets status), and for an interrupt that a message stop left
-// pending.
-template <bool checked>
+// pending. `tracked`: every call and return is noted (call_stack.h).
+template <bool checked, bool tracked>
 stop_reason run_table(uint64_t& limit) {
     if constexpr (!checked)
         if (stop_requested)
@@ -34,7 +47,9 @@ stop_reason run_table(uint64_t& limit) {
     for (bool first = true;; first = false) {
         if constexpr (checked)
             if (std::optional<stop_reason> stop = stop_before_instruction(limit, first)) return *stop;
-        const int32_t step = table_step();
+        const uint32_t address = static_cast<uint32_t>(pc);  // no handler writes pc
+        const int32_t step = table_step(address);
+        if constexpr (tracked) note_jump(address);
         if constexpr (checked) --limit;
         if (status) return stop_reason::message;
         if (step == 0) return stop_reason::ended;
@@ -43,10 +58,16 @@ stop_reason run_table(uint64_t& limit) {
 
 }  // namespace
 
-void step_instruction() { table_step(); }
+void step_instruction() {
+    const uint32_t address = static_cast<uint32_t>(pc);
+    table_step(address);
+    if (calls_tracked()) note_jump(address);
+}
 
 stop_reason run_reference(uint64_t& limit) {
-    return limit != no_limit || stop_requests_active() ? run_table<true>(limit) : run_table<false>(limit);
+    const bool checked = limit != no_limit || stop_requests_active();
+    if (calls_tracked()) return checked ? run_table<true, true>(limit) : run_table<false, true>(limit);
+    return checked ? run_table<true, false>(limit) : run_table<false, false>(limit);
 }
 
 stop_reason run_observed(uint64_t& limit) {
@@ -54,9 +75,11 @@ stop_reason run_observed(uint64_t& limit) {
         if (std::optional<stop_reason> stop = stop_before_instruction(limit, first)) return *stop;
         const uint32_t address = static_cast<uint32_t>(pc);
         const uint32_t word = mem[address];
-        table_step();
+        const uint32_t data_address = semantics::data_address(decode_fields(word));
+        table_step(address);
+        if (calls_tracked()) note_jump(address);
         --limit;
-        instruction_observer(address, word);
+        notify_observers({address, word, data_address});
         if (status) return stop_reason::message;
         if (dpc == 0) return stop_reason::ended;
     }

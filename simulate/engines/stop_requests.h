@@ -33,6 +33,13 @@ struct watch_change {
 };
 watch_change watch_hit_change();
 
+// A stop before the next instruction (stop_reason::requested) that a check
+// of its own asks for while a run goes on: a frame that returned
+// (call_stack.h), a read watch or a watched value of the debugger's. The
+// run stops after the instruction under way, on every engine, as for an
+// interrupt.
+void request_stop();
+
 // From now on request_interrupt() stops a run. Async-signal-safe, meant for
 // a signal handler.
 void enable_interrupt_requests();
