@@ -15,6 +15,7 @@ enum option_code {
     help_option,
     version_option,
     trace_from_option,
+    trace_limit_option,
     no_step_command_option,
     stats_json_option,
     listing_option,
@@ -26,6 +27,7 @@ const struct option options[] = {
     {"max-instructions", required_argument, nullptr, 'n'},
     {"trace", required_argument, nullptr, 't'},
     {"trace-from", required_argument, nullptr, trace_from_option},
+    {"trace-limit", required_argument, nullptr, trace_limit_option},
     {"no-step-command", no_argument, nullptr, no_step_command_option},
     {"listing", no_argument, nullptr, listing_option},
     {"debug", no_argument, nullptr, 'd'},
@@ -60,6 +62,8 @@ const char help_text[] =
     "  -t, --trace=FILE             one line per instruction executed to FILE\n"
     "                               (- for standard error)\n"
     "      --trace-from=LOC         trace from the first time pc reaches LOC\n"
+    "      --trace-limit=N          at most N lines of trace, then a last line that\n"
+    "                               says so; the run goes on untraced\n"
     "      --stats-json=FILE        the statistics also as JSON to FILE\n"
     "\n"
     "      --engine=fast            decoded blocks of instructions (the default)\n"
@@ -77,12 +81,12 @@ const char version_text[] = "simulate 1.0\n";
     std::exit(std::fflush(stdout) == 0 ? 0 : 1);
 }
 
-uint64_t positive_count(const char* text) {
+uint64_t positive_count(const char* option, const char* text) {
     char* end;
     errno = 0;
     const unsigned long long n = std::strtoull(text, &end, 10);
     if (*text < '0' || *text > '9' || *end || errno || n == 0) {
-        std::fprintf(stderr, "simulate: --max-instructions '%s' is not a count above 0\n", text);
+        std::fprintf(stderr, "simulate: %s '%s' is not a count above 0\n", option, text);
         usage();
     }
     return n;
@@ -101,9 +105,10 @@ simulate_options parse_command_line(int argc, char** argv) {
         switch (code) {
             case 'b': parsed.breakpoints.push_back(optarg); break;
             case 'w': parsed.watches.push_back(optarg); break;
-            case 'n': parsed.max_instructions = positive_count(optarg); break;
+            case 'n': parsed.max_instructions = positive_count("--max-instructions", optarg); break;
             case 't': parsed.trace_file = optarg; break;
             case trace_from_option: parsed.trace_from = optarg; break;
+            case trace_limit_option: parsed.trace_limit = positive_count("--trace-limit", optarg); break;
             case no_step_command_option: parsed.step_command = false; break;
             case stats_json_option: parsed.stats_json = optarg; break;
             case listing_option: parsed.listing = true; break;
@@ -123,6 +128,10 @@ simulate_options parse_command_line(int argc, char** argv) {
     }
     if (parsed.trace_from && !parsed.trace_file) {
         std::fputs("simulate: --trace-from needs --trace\n", stderr);
+        usage();
+    }
+    if (parsed.trace_limit != UINT64_MAX && !parsed.trace_file) {
+        std::fputs("simulate: --trace-limit needs --trace\n", stderr);
         usage();
     }
     if (argc - optind != 3) usage();

@@ -72,6 +72,10 @@ void unwatch_word(uint32_t address) {
 }
 
 uint32_t watch_hit_address() { return watch_hit; }
+
+void rebase_watches() {
+    for (size_t i = 0; i < watched.size(); ++i) watched_values[i] = mem[watched[i]];
+}
 watch_change watch_hit_change() { return last_watch_change; }
 
 void request_stop() {

@@ -28,6 +28,9 @@ void unwatch_word(uint32_t address);
 // The word whose write made the last watch stop, and its value before and
 // after that write.
 uint32_t watch_hit_address();
+// The watched words' values as they are now are those that their next
+// writes change (after a write that no STORE made: the console's, a load).
+void rebase_watches();
 struct watch_change {
     uint32_t before, after;
 };
