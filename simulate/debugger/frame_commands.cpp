@@ -80,7 +80,9 @@ command_error backtrace_command(std::string_view arguments) {
     if (!most) return error;
     const size_t shown = std::min(*most, frame_count());
     for (size_t n = 0; n < shown; ++n) print(frame_line(n));
-    if (shown < frame_count()) print("(" + std::to_string(frame_count() - shown) + " more frames)");
+    if (shown < frame_count())
+        print("(" + std::to_string(frame_count() - shown) +
+              (frame_count() - shown == 1 ? " more frame)" : " more frames)"));
     if (call_depth() > frames_held())
         print("(" + std::to_string(call_depth() - frames_held()) + " outer frames are not kept)");
     return {};

@@ -181,8 +181,8 @@ command_error ignore_command(std::string_view arguments) {
     if (!count) return quoted(words[1]) + " is not a count (a whole number from 0)";
     debug_point& p = *points->front();
     p.ignore_count = *count;
-    print("Will ignore the next " + std::to_string(*count) + " hits of " + point_name(p.kind) + " " +
-          std::to_string(p.number) + ".");
+    print("Will ignore the next " + std::to_string(*count) + (*count == 1 ? " hit of " : " hits of ") +
+          point_name(p.kind) + " " + std::to_string(p.number) + ".");
     return {};
 }
 
@@ -199,7 +199,9 @@ command_error info_breakpoints(std::string_view) {
                       static_cast<unsigned long long>(p.hits));
         print(head + (p.kind == point_kind::value_watchpoint ? p.watched->text() : address_text(p.address)));
         if (p.condition) print("        stop only if " + p.condition->text());
-        if (p.ignore_count) print("        ignore the next " + std::to_string(p.ignore_count) + " hits");
+        if (p.ignore_count)
+            print("        ignore the next " + std::to_string(p.ignore_count) +
+                  (p.ignore_count == 1 ? " hit" : " hits"));
     }
     return {};
 }

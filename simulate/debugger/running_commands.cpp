@@ -175,8 +175,8 @@ command_error continue_command(std::string_view arguments) {
         debug_point* p = session.last_breakpoint ? find_point(*session.last_breakpoint) : nullptr;
         if (!p) return "'continue N' ignores the breakpoint of the last stop, and it stopped at none";
         p->ignore_count = *count - 1;
-        print("Will ignore the next " + std::to_string(*count - 1) + " crossings of breakpoint " +
-              std::to_string(p->number) + ".  Continuing.");
+        print("Will ignore the next " + std::to_string(*count - 1) + (*count == 2 ? " hit" : " hits") +
+              " of Breakpoint " + std::to_string(p->number) + ".");
     }
     return run_program(no_limit).error;
 }
