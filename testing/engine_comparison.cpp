@@ -120,8 +120,8 @@ run_outcome run_on(engine_kind engine, const comparison_input& input) {
     outcome.registers += status ? status : "(none)";
     outcome.calls = "depth " + std::to_string(call_depth()) + ":";
     for (size_t n = 0; n < frames_held(); ++n) {
-        const call_frame& f = frame_from_top(n);
-        std::snprintf(text, sizeof text, " %u/%u/%u/%u", f.return_address, f.entry, f.caller_sp, f.link);
+        const call_frame f = frame_from_top(n);
+        std::snprintf(text, sizeof text, " %u/%u", f.return_address, f.caller_sp);
         outcome.calls += text;
     }
     outcome.counters.assign(op_count, op_count + opcode_count);

@@ -33,6 +33,7 @@ struct console_session {
     std::optional<uint32_t> last_breakpoint;  // the number of the breakpoint of the last stop
     std::optional<uint64_t> listed_up_to;     // `list` goes on after this (a line, or a word)
     std::optional<uint32_t> listed_file;      // the source it listed, if one
+    bool trace_files = true;                  // `trace on FILE` may create FILE
 };
 extern console_session session;
 
@@ -62,15 +63,23 @@ with_condition split_condition(std::string_view text);
 // that do not stop (a false condition, hits to ignore), and reports the
 // stop. `arrived` is set when the run stopped as asked (the count done, the
 // place reached, the frame returned).
+struct run_request {
+    uint64_t count = no_limit;
+    std::optional<uint32_t> until = std::nullopt;
+    size_t stop_below = 0;
+    bool quiet = false;            // a stop as asked shows nothing
+    bool breakpoint_here = false;  // a breakpoint at pc is hit before anything runs
+};
 struct run_result {
     command_error error;
     bool arrived = false;
 };
-run_result run_program(uint64_t count, std::optional<uint32_t> until = std::nullopt, size_t stop_below = 0);
+run_result run_program(const run_request& request);
 // The position line, its source line and the displays, as a stop shows them.
 void show_position();
 // After `display`: shows every enabled display.
 void show_displays();
+void delete_all_displays();
 
 // The frames as bt numbers them: 0 the innermost, up to the outermost (the
 // program's start, or the outermost frame kept).

@@ -94,6 +94,11 @@ std::string instruction_line(uint32_t address) {
 
 }  // namespace
 
+void delete_all_displays() {
+    displays.clear();
+    last_display = 0;
+}
+
 void show_displays() {
     for (const display_entry& d : displays)
         if (d.enabled) show(d);
@@ -175,9 +180,13 @@ command_error set_command(std::string_view arguments) {
     if (!now) return error;
     switch (target.expr->form()) {
         case expression::shape::a_register:
-            if (target.expr->register_number() == pc_register)
+            if (target.expr->register_number() == pc_register) {
+                // The engines fetch from pc: it is always an address in memory.
+                if (*now >= memory_words)
+                    return "pc cannot be " + hex(*now) + ": it must be an address in the memory (0 to " +
+                           std::to_string(memory_words - 1) + ")";
                 pc = static_cast<int32_t>(*now);
-            else
+            } else
                 reg[target.expr->register_number()] = *now;
             return {};
         case expression::shape::memory_word: {

@@ -118,6 +118,7 @@ command_error trace_command(std::string_view arguments) {
         if (!n || *n == 0) return quoted(args[2]) + " is not a count (a whole number from 1)";
         limit = *n;
     }
+    if (args[1] != "-" && !session.trace_files) return "no trace file is written in this session";
     if (command_error error = end_trace(); !error.empty()) return error;
     if (args[1] == "-") {  // standard error, as for --trace
         trace_name = "standard error";
@@ -356,10 +357,19 @@ bool interrupt_waiting_debug_console() {
 
 bool debug_output_failed() { return session.output_failed; }
 
+void reset_debug_console() {
+    end_trace();
+    delete_all_points();
+    delete_all_displays();
+    session = console_session{};
+    quit_requested = false;
+}
+
 run_end debug_run(const debug_settings& settings) {
     session.engine = settings.engine;
     session.instruction_limit = settings.max_instructions;
     session.restart = settings.restart;
+    session.trace_files = settings.trace_files;
     track_calls(true);
     complete_with(complete);
     print("The program is held before its first instruction; 'help' lists the commands.");

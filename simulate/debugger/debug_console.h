@@ -17,6 +17,9 @@ struct debug_settings {
     uint64_t max_instructions = no_limit;
     // `run`: the program loaded afresh, ready to run; an error, or empty.
     std::function<std::string()> restart;
+    // Whether `trace on FILE` may create FILE (the fuzzer's sessions write
+    // no file).
+    bool trace_files = true;
 };
 
 // Runs the loaded program under the console until `quit` or the end of the
@@ -24,6 +27,10 @@ struct debug_settings {
 // ended), or output_failed when standard output could not be written. Calls
 // are tracked (engines/call_stack.h) from the start.
 run_end debug_run(const debug_settings& settings);
+
+// The console as before its first session: no points, displays or trace
+// (for the fuzzer, which runs many sessions in one process).
+void reset_debug_console();
 
 // Whether an output of the console (a trace) could not be written: the
 // process then ends with status 1, however the session ends.

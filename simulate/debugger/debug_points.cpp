@@ -129,6 +129,7 @@ bool delete_point(int number) {
 
 void delete_all_points() {
     points.clear();
+    last_number = 0;
     sync_requests();
 }
 

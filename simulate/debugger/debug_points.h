@@ -57,6 +57,7 @@ std::optional<int> add_value_watch(expression watched, std::optional<expression>
 debug_point* find_point(int number);
 // False when no point has that number.
 bool delete_point(int number);
+// Every point goes, and the numbers start from 1 again.
 void delete_all_points();
 void enable_point(debug_point& point, bool enabled);
 

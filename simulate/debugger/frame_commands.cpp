@@ -14,7 +14,10 @@ namespace {
 
 // The frame kept for call `n` out from the innermost; frame n is the
 // function that call went to. The outermost frame was made by no call.
-const call_frame* call_of(size_t n) { return n < frames_held() ? &frame_from_top(n) : nullptr; }
+std::optional<call_frame> call_of(size_t n) {
+    if (n >= frames_held()) return std::nullopt;
+    return frame_from_top(n);
+}
 
 // The words of frame n's stack: from its sp (the one it had when it made
 // the call of the frame inside it) up to the sp of the call that made it.
@@ -22,7 +25,7 @@ struct stack_words {
     uint32_t low, high;
 };
 std::optional<stack_words> words_of_frame(size_t n) {
-    const call_frame* made = call_of(n);
+    const std::optional<call_frame> made = call_of(n);
     if (!made) return std::nullopt;
     const uint32_t low = n == 0 ? reg[stack_pointer] : frame_from_top(n - 1).caller_sp;
     return stack_words{low, made->caller_sp};
@@ -49,10 +52,7 @@ std::optional<size_t> count_of(std::string_view text, size_t empty, command_erro
 
 }  // namespace
 
-size_t frame_count() {
-    // Frames that were dropped from the stack leave the outermost unknown.
-    return call_depth() == frames_held() ? call_depth() + 1 : frames_held();
-}
+size_t frame_count() { return frames_held() + 1; }
 
 uint32_t frame_pc(size_t n) {
     return n == 0 ? static_cast<uint32_t>(pc) : frame_from_top(n - 1).return_address;
@@ -62,8 +62,9 @@ std::string frame_line(size_t n) {
     const uint32_t at = frame_pc(n);
     std::string line = "#" + std::to_string(n) + "  " + address_text(at);
     // The function it is in, where its label is not the one that names pc.
-    if (const call_frame* made = call_of(n)) {
-        const auto entry = image_labels().find(made->entry);
+    if (const std::optional<call_frame> made = call_of(n)) {
+        const std::optional<uint32_t> went = frame_entry(*made);
+        const auto entry = went ? image_labels().find(*went) : image_labels().end();
         const std::optional<labelled_address> named = label_before(at);
         if (entry != image_labels().end() && (!named || named->label != entry->second))
             line += " in " + std::string(entry->second);
@@ -84,7 +85,8 @@ command_error backtrace_command(std::string_view arguments) {
         print("(" + std::to_string(frame_count() - shown) +
               (frame_count() - shown == 1 ? " more frame)" : " more frames)"));
     if (call_depth() > frames_held())
-        print("(" + std::to_string(call_depth() - frames_held()) + " outer frames are not kept)");
+        print("(and " + std::to_string(call_depth() - frames_held()) +
+              " calls deeper than the stack holds, not shown: #1 is the innermost call held)");
     return {};
 }
 
@@ -118,13 +120,18 @@ command_error frame_command(std::string_view arguments) {
 command_error info_frame(std::string_view) {
     const size_t n = session.selected_frame;
     print("Frame " + frame_line(n));
-    const call_frame* made = call_of(n);
+    const std::optional<call_frame> made = call_of(n);
     if (!made) {
         print("  the program's start: no call made it");
         return {};
     }
-    print("  called by the JAL at " + address_text(made->return_address - 1) + " into " +
-          address_text(made->entry) + ", its return address in r" + std::to_string(made->link));
+    const std::optional<uint32_t> entry = frame_entry(*made);
+    const std::optional<unsigned> link = frame_link(*made);
+    if (entry && link)
+        print("  called by the JAL at " + address_text(made->return_address - 1) + " into " +
+              address_text(*entry) + ", its return address in r" + std::to_string(*link));
+    else
+        print("  called from " + address_text(made->return_address - 1) + " (no JAL there now)");
     if (n + 1 < frame_count()) print("  its caller: " + frame_line(n + 1));
     const std::optional<stack_words> words = words_of_frame(n);
     print("  sp at the call: " + hex(made->caller_sp));

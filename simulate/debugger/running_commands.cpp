@@ -64,12 +64,14 @@ void show_position() {
     show_displays();
 }
 
-run_result run_program(uint64_t count, std::optional<uint32_t> until, size_t stop_below) {
+run_result run_program(const run_request& request) {
+    const uint64_t count = request.count;
+    const std::optional<uint32_t> until = request.until;
     if (session.program_ended) return {"the program has ended and cannot run on ('run' starts it again)"};
     // A breakpoint of the user's own stays when the run to it ends.
     const bool temporary = until && !breakpoint_at(*until);
     if (temporary) set_breakpoint(*until);
-    stop_when_depth_below(stop_below);
+    stop_when_depth_below(request.stop_below);
     points_resume();
     // The limit's stop is a message where it cuts a command short.
     const bool limited = count > session.instruction_limit;
@@ -78,8 +80,9 @@ run_result run_program(uint64_t count, std::optional<uint32_t> until, size_t sto
     bool returned = false;
     std::vector<point_hit> hits;
     std::string error;
-    for (;;) {
-        why = execute(session.engine, left);
+    for (bool first = true;; first = false) {
+        const bool here = first && request.breakpoint_here && breakpoint_at(static_cast<uint32_t>(pc));
+        why = here ? stop_reason::breakpoint : execute(session.engine, left);
         returned = why == stop_reason::requested && take_return_stop();
         if (why == stop_reason::breakpoint && temporary && static_cast<uint32_t>(pc) == *until) break;
         if (!passes_over(why, returned, hits, error)) break;
@@ -98,6 +101,7 @@ run_result run_program(uint64_t count, std::optional<uint32_t> until, size_t sto
     result.arrived = (why == stop_reason::limit && !limited) ||
                      (why == stop_reason::breakpoint && temporary && static_cast<uint32_t>(pc) == *until) ||
                      (returned && hits.empty());
+    if (result.arrived && request.quiet) return result;
     for (const point_hit& hit : hits) {
         print(hit_message(hit));
         if (const debug_point* p = find_point(hit.number); p && p->kind == point_kind::breakpoint)
@@ -138,7 +142,7 @@ command_error step_command(std::string_view arguments) {
     command_error error;
     std::optional<uint64_t> count = count_argument(arguments, error);
     if (!count) return error;
-    return run_program(*count).error;
+    return run_program({.count = *count}).error;
 }
 
 // Over a call: a JAL that links a register runs until its frame returns,
@@ -149,8 +153,16 @@ command_error next_command(std::string_view arguments) {
     if (!count) return error;
     for (uint64_t i = 0; i < *count; ++i) {
         const uint32_t word = mem[pc & address_mask];
-        const bool call = op(word) == opcode::JAL && rt(word) != 0;
-        run_result result = call ? run_program(no_limit, std::nullopt, call_depth() + 1) : run_program(1);
+        if (op(word) != opcode::JAL || rt(word) == 0) {
+            run_result result = run_program({.count = 1});
+            if (!result.error.empty() || !result.arrived) return result.error;
+            continue;
+        }
+        // The call made, its frame is the one to wait for; a breakpoint at
+        // the function's first word stops there as anywhere in it.
+        run_result call = run_program({.count = 1, .quiet = true});
+        if (!call.error.empty() || !call.arrived) return call.error;
+        run_result result = run_program({.stop_below = call_depth(), .breakpoint_here = true});
         if (!result.error.empty() || !result.arrived) return result.error;
     }
     return {};
@@ -162,7 +174,7 @@ command_error finish_command(std::string_view) {
         return "'finish' needs a frame that was called: #" + std::to_string(n) + " is the outermost";
     print("Run till exit from " + frame_line(n));
     const size_t depth = call_depth() - n;
-    run_result result = run_program(no_limit, std::nullopt, depth);
+    run_result result = run_program({.stop_below = depth});
     if (result.arrived) print("Value returned: " + value_line("a1", reg[first_argument_register]));
     return result.error;
 }
@@ -178,14 +190,14 @@ command_error continue_command(std::string_view arguments) {
         print("Will ignore the next " + std::to_string(*count - 1) + (*count == 2 ? " hit" : " hits") +
               " of Breakpoint " + std::to_string(p->number) + ".");
     }
-    return run_program(no_limit).error;
+    return run_program({}).error;
 }
 
 command_error until_command(std::string_view arguments) {
     if (trimmed(arguments).empty()) return next_command("");
     location place = parse_location(arguments);
     if (!place.error.empty()) return place.error;
-    return run_program(no_limit, place.address).error;
+    return run_program({.until = place.address}).error;
 }
 
 command_error run_command(std::string_view) {
@@ -194,7 +206,7 @@ command_error run_command(std::string_view) {
     session.program_ended = false;
     clear_call_stack();
     print("The program starts again from a fresh load of its image.");
-    return run_program(no_limit).error;
+    return run_program({}).error;
 }
 
 }  // namespace console

@@ -128,7 +128,7 @@ block* decode_block(uint32_t start) {
             }
         } else {
             o.code = labels->opcode[op(word)];
-            if (calls_tracked() && op(word) == opcode::JAL) o.code = labels->tracked_call;
+            if (calls_tracked() && op(word) == opcode::JAL && rt(word) != 0) o.code = labels->tracked_call;
             if (calls_tracked() && op(word) == opcode::JR) o.code = labels->tracked_register_jump;
             const format form = opcode_formats[op(word)];
             if (changes_flow(form)) {

@@ -49,8 +49,8 @@ struct engine_labels {
     const void* close;          // after a last instruction that does not leave by itself
     const void* close_checked;  // the same after GET or an undefined code: a message may be due
     const void* dead;           // the first op of a dropped block that a chain still leads to
-    // JAL and JR while calls are tracked (call_stack.h): they note the call
-    // or return, then go on as the others.
+    // JAL (linking a register) and JR while calls are tracked
+    // (call_stack.h): they note the call or return, then go on as the others.
     const void* tracked_call;
     const void* tracked_register_jump;
 };

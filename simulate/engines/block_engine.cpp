@@ -194,7 +194,7 @@ fn_undefined: semantics::fnct_error(o->f); NEXT();
     // While calls are tracked: a JAL pushes a frame, a JR may return.
 tracked_call:
     semantics::jal(o->f, last_address(b));
-    note_call(last_address(b), o->f.rt, b->exit[1]);
+    note_call(last_address(b));
     EXIT(1);
 tracked_register_jump:
     target = semantics::jr(o->f);

@@ -1,50 +1,79 @@
 // The shadow call stack's state, and the jumps that are no plain return.
 #include "simulate/engines/call_stack.h"
 
-#include <algorithm>
-
+#include "isa/codes.h"
+#include "simulate/core/semantics.h"
 #include "simulate/engines/block_cache.h"
 #include "simulate/engines/stop_requests.h"
 
 namespace call_stack_state {
 
 bool tracked;
-call_frame frames[frames_kept];
-size_t depth;
-size_t stop_below;
-void (*listener)(bool call, size_t depth);
+held_frame slots[frames_kept + 2];
+held_frame* top = slots;
 
+namespace {
+
+size_t beyond;      // calls deeper than the stack holds, not returned from
+size_t stop_below;  // a stop is due when the call depth falls below it; 0: none
 bool return_stop_due;
 
-void stop_for_return() {
-    stop_below = 0;
-    return_stop_due = true;
-    request_stop();
+uint32_t address_of(uint64_t held) { return static_cast<uint32_t>(held); }
+
+// The frame of depth d (1 the outermost), d <= frames held.
+held_frame& at_depth(size_t d) { return slots[d]; }
+size_t held() { return frames_held(); }
+
+// The frames deeper than `d` have returned.
+void returned_to(size_t d) {
+    if (stop_below != 0 && d + beyond < stop_below) {
+        stop_below = 0;
+        return_stop_due = true;
+        request_stop();
+    }
+    for (size_t i = d + 1; i <= held(); ++i)
+        at_depth(i).return_address = address_of(at_depth(i).return_address);
+    top = slots + d;
 }
 
+}  // namespace
+
+void deeper_than_kept() { ++beyond; }
+
 void resynchronise(unsigned through, uint32_t target) {
-    const size_t lowest = depth - frames_held();
-    // A return to a caller further out: a longjmp, or a return that skipped
-    // a frame's own.
-    for (size_t d = depth; d > lowest; --d)
-        if (frame_at_depth(d).return_address == target) return returned_to(d - 1);
-    size_t d = depth;
-    if (d > lowest && frame_at_depth(d).link == through) --d;
+    // A call deeper than the stack holds returns (taken on trust).
+    if (beyond != 0) {
+        --beyond;
+        returned_to(held());
+        return;
+    }
+    // A return to a caller further out (a longjmp, or a return that skipped
+    // its frame's own), or of the frame that a stop waits for.
+    for (size_t d = held(); d > 0; --d)
+        if (address_of(at_depth(d).return_address) == target) return returned_to(d - 1);
+    size_t d = held();
+    if (d > 0 && frame_link(frame_from_top(0)) == through) --d;
     // The frames whose call was made with sp below the one now: sp was
     // restored past them.
     const int32_t sp = static_cast<int32_t>(reg[stack_pointer]);
-    while (d > lowest && static_cast<int32_t>(frame_at_depth(d).caller_sp) < sp) --d;
-    if (d != depth) returned_to(d);
+    while (d > 0 && static_cast<int32_t>(at_depth(d).caller_sp) < sp) --d;
+    if (d != held()) returned_to(d);
 }
 
 }  // namespace call_stack_state
 
 using namespace call_stack_state;
 
-bool take_return_stop() {
-    const bool due = return_stop_due;
-    return_stop_due = false;
-    return due;
+std::optional<uint32_t> frame_entry(const call_frame& frame) {
+    const uint32_t word = mem[(frame.return_address - 1) & address_mask];
+    if (op(word) != opcode::JAL) return std::nullopt;
+    return jump_target(frame.return_address - 1, decode_fields(word));
+}
+
+std::optional<unsigned> frame_link(const call_frame& frame) {
+    const uint32_t word = mem[(frame.return_address - 1) & address_mask];
+    if (op(word) != opcode::JAL) return std::nullopt;
+    return rt(word);
 }
 
 void track_calls(bool on) {
@@ -56,18 +85,32 @@ void track_calls(bool on) {
 }
 
 void clear_call_stack() {
-    depth = 0;
+    slots[0].return_address = marked;
+    slots[frames_kept + 1].wall = 1;
+    top = slots;
+    beyond = 0;
     stop_below = 0;
-    take_return_stop();
+    return_stop_due = false;
 }
 
-size_t frames_held() { return std::min(depth, frames_kept); }
+size_t call_depth() { return held() + beyond; }
 
-const call_frame& frame_from_top(size_t n) { return frame_at_depth(depth - n); }
+call_frame frame_from_top(size_t n) {
+    const held_frame& f = at_depth(held() - n);
+    return {address_of(f.return_address), f.caller_sp};
+}
 
 void stop_when_depth_below(size_t d) {
+    // The frame that returns then: its return leaves the plain path.
+    if (stop_below != 0 && stop_below <= held())
+        at_depth(stop_below).return_address = address_of(at_depth(stop_below).return_address);
     stop_below = d;
-    take_return_stop();
+    return_stop_due = false;
+    if (d != 0 && d <= held()) at_depth(d).return_address |= marked;
 }
 
-void listen_to_calls(void (*l)(bool call, size_t depth)) { listener = l; }
+bool take_return_stop() {
+    const bool due = return_stop_due;
+    return_stop_due = false;
+    return due;
+}

@@ -2,6 +2,8 @@
 // as the machine is defined. The block engine must agree with it. The
 // observed run is the same loop with the observers called after every
 // instruction.
+#include <array>
+
 #include "isa/codes.h"
 #include "simulate/core/semantics.h"
 #include "simulate/core/statistics.h"
@@ -12,27 +14,38 @@
 
 namespace {
 
+// JAL and JR, their call or return noted: the table loop's handlers while
+// calls are tracked. Inside a handler pc is the instruction's own address.
+void tracked_jal() {
+    jal();
+    if (rt(inst) != 0) note_call(static_cast<uint32_t>(pc));
+}
+void tracked_jr() {
+    jr();
+    note_register_jump(rs(inst), static_cast<uint32_t>(pc + dpc));
+}
+
+const std::array<handler, opcode_count> tracked_behavior = [] {
+    std::array<handler, opcode_count> table{};
+#define OPCODE(code, mnemonic, name, form, effect) table[code] = name;
+#include "isa/opcodes.def"
+#undef OPCODE
+    table[opcode::JAL] = tracked_jal;
+    table[opcode::JR] = tracked_jr;
+    return table;
+}();
+
 // Fetch, count, dispatch, advance, fetch model. Returns dpc, which the fetch
 // model leaves as it is: the loop need not read it again.
+template <bool tracked>
 [[gnu::always_inline]] inline int32_t table_step(uint32_t address) {
     inst = mem[address];
     dpc = 1;
     ++op_count[op(inst)];
-    op_behavior[op(inst)]();
+    (tracked ? tracked_behavior : op_behavior)[op(inst)]();
     const int32_t step = dpc;
     pc = static_cast<int32_t>(fetch_next(address, address + static_cast<uint32_t>(step)));
     return step;
-}
-
-// The call or return that the instruction at `address`, just executed, made.
-[[gnu::always_inline]] inline void note_jump(uint32_t address) {
-    if (op(inst) != opcode::JAL && op(inst) != opcode::JR) [[likely]]
-        return;
-    const instruction_fields f = decode_fields(inst);
-    if (op(inst) == opcode::JAL)
-        note_call(address, f.rt, jump_target(address, f));
-    else
-        note_register_jump(f.rs, address + static_cast<uint32_t>(dpc));
 }
 
 // `checked`: the limit and the stop requests are looked for before every
@@ -48,8 +61,7 @@ stop_reason run_table(uint64_t& limit) {
         if constexpr (checked)
             if (std::optional<stop_reason> stop = stop_before_instruction(limit, first)) return *stop;
         const uint32_t address = static_cast<uint32_t>(pc);  // no handler writes pc
-        const int32_t step = table_step(address);
-        if constexpr (tracked) note_jump(address);
+        const int32_t step = table_step<tracked>(address);
         if constexpr (checked) --limit;
         if (status) return stop_reason::message;
         if (step == 0) return stop_reason::ended;
@@ -60,8 +72,7 @@ stop_reason run_table(uint64_t& limit) {
 
 void step_instruction() {
     const uint32_t address = static_cast<uint32_t>(pc);
-    table_step(address);
-    if (calls_tracked()) note_jump(address);
+    calls_tracked() ? table_step<true>(address) : table_step<false>(address);
 }
 
 stop_reason run_reference(uint64_t& limit) {
@@ -76,8 +87,7 @@ stop_reason run_observed(uint64_t& limit) {
         const uint32_t address = static_cast<uint32_t>(pc);
         const uint32_t word = mem[address];
         const uint32_t data_address = semantics::data_address(decode_fields(word));
-        table_step(address);
-        if (calls_tracked()) note_jump(address);
+        calls_tracked() ? table_step<true>(address) : table_step<false>(address);
         --limit;
         notify_observers({address, word, data_address});
         if (status) return stop_reason::message;

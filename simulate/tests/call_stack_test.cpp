@@ -72,8 +72,8 @@ TEST_F(CallStack, CallsPushAndReturnsPop) {
     for (size_t n = 0; n < 4; ++n) {
         SCOPED_TRACE(n);
         EXPECT_EQ(frame_from_top(n).return_address, label("first_after"));
-        EXPECT_EQ(frame_from_top(n).entry, label("fib"));
-        EXPECT_EQ(frame_from_top(n).link, link_register);
+        EXPECT_EQ(frame_entry(frame_from_top(n)), label("fib"));
+        EXPECT_EQ(frame_link(frame_from_top(n)), link_register);
     }
     EXPECT_EQ(frame_from_top(4).return_address, label("main_after"));
     EXPECT_EQ(frame_from_top(4).caller_sp, 0x100000u);
@@ -187,8 +187,8 @@ end:    HALT
     }
 }
 
-// A call that never returns, over and over: the innermost frames are kept,
-// the rest counted.
+// A call that never returns, over and over: the outermost frames are held,
+// the deeper calls counted.
 TEST_F(CallStack, TheDeepestFramesAreKept) {
     load(R"(
         LI t0, 1048580

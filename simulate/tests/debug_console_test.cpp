@@ -270,6 +270,7 @@ TEST(DebugConsole, BadCommandsAndValuesAreNamed) {
         {"set 5 = 3", "'5' cannot be set: only a register, pc or *ADDRESS can"},
         {"set r1 3", "usage: set rN|pc|*ADDRESS = EXPR"},
         {"set *0x100000 = 1", "'*0x100000' is the word at 1048576, outside the memory (0 to 1048575)"},
+        {"set pc = *half", "pc cannot be 0xBF800000: it must be an address in the memory (0 to 1048575)"},
         {"delete 9", "no breakpoint or watchpoint numbered '9'"},
         {"condition 9 r1", "no breakpoint or watchpoint numbered '9'"},
         {"ignore 1", "usage: ignore N COUNT"},
