@@ -27,7 +27,7 @@ rm -rf "$programs"
 mkdir -p "$programs"
 cp "$here"/../examples/*.s "$here"/../bench/*.s "$here"/../fpucheck/*.s "$programs"
 
-names="ppm scene assembler simulator engines"
+names="ppm scene assembler simulator engines symbol_map debug_console"
 for name in $names; do
     corpus=$work/corpus/$name
     [ -n "$suffix" ] && corpus=$scratch/$name
