@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <unordered_map>
 
 #include "disasm/listing.h"
 #include "simulate/debugger/source_lines.h"
@@ -14,7 +13,6 @@ namespace {
 std::optional<symbol_map> symbols;
 std::string map_file;
 address_names labels;
-std::unordered_map<std::string_view, const map_symbol*> by_name;
 
 // The bytes of the image that memory holds now (a program may have changed its code).
 std::string_view image_in_memory() { return {reinterpret_cast<const char*>(mem), image_length}; }
@@ -60,11 +58,6 @@ void load_image_symbols(const char* image_path) {
     symbols = std::move(found.map);
     map_file = symbols ? map_path(image_path) : "";
     labels = symbols ? symbols->labels_by_address() : address_names{};
-    by_name.clear();
-    if (symbols) {
-        by_name.reserve(symbols->symbols.size());
-        for (const map_symbol& symbol : symbols->symbols) by_name.emplace(symbol.name, &symbol);
-    }
     forget_sources();
 }
 
@@ -74,10 +67,12 @@ const address_names& image_labels() { return labels; }
 
 name_value map_name_value(std::string_view name) {
     if (!symbols) return {std::nullopt, false, "no label " + quoted(name) + ": the image has no symbol map"};
-    auto found = by_name.find(name);
-    if (found == by_name.end())
-        return {std::nullopt, false, "no label " + quoted(name) + " in the symbol map"};
-    return {found->second->value, found->second->kind == symbol_kind::constant, ""};
+    // A search through the symbols: a name is looked up when a command is
+    // read, not while the program runs, and a map of a million labels is
+    // searched in a few milliseconds, far less than an index takes to build.
+    const map_symbol* found = symbols->find(name);
+    if (!found) return {std::nullopt, false, "no label " + quoted(name) + " in the symbol map"};
+    return {found->value, found->kind == symbol_kind::constant, ""};
 }
 
 location parse_location(std::string_view text) {
