@@ -15,7 +15,8 @@
 # host instructions, simulate's start-up against a bare /bin/true and with
 # a map of a million labels, and fpucheck's cycle rate against the bare
 # shell pipeline, with its batched and parallel rates against the classic
-# one. The figures go to
+# one, and tracecmp's throughput against cmp's on the same two traces. The
+# figures go to
 # BUILD_DIR/bench.json as well.
 set -eu
 build=$(cd "$1" && pwd)
@@ -54,7 +55,7 @@ per_instruction() {
     echo "$big_host $small_host $big_total $small_total" | awk '{ printf "%.2f", ($1 - $2) / ($3 - $4) }'
 }
 # The console, if a stop comes, reads the end of /dev/null: the run ends there.
-seconds() { "$bin/process_timer" 5 "$bin/simulate" --engine="$1" "$2" "$3" /dev/null; }
+seconds() { "$build/helpers/process_timer" 5 "$bin/simulate" --engine="$1" "$2" "$3" /dev/null; }
 mips() { echo "$1 $2" | awk '{ printf "%.1f", $1 / $2 / 1e6 }'; }
 
 # measure NAME SMALL_IMAGE SMALL_INPUT BIG_IMAGE BIG_INPUT LONG_IMAGE LONG_INPUT:
@@ -127,7 +128,7 @@ fi
 # picture and the demo's 320 x 240 for callgrind, the demo's for the clock.
 "$bin/scenepack" < "$here/../examples/raytrace/scenes/demo.txt" > scene.bin
 "$bin/scenepack" --size 16x12 < "$here/../examples/raytrace/scenes/demo.txt" > scene_small.bin
-raytrace=$bin/raytrace.bin
+raytrace=$build/examples/raytrace.bin
 measure raytrace "$raytrace" scene_small.bin "$raytrace" scene.bin "$raytrace" scene.bin
 
 # The ray tracer's instruction mix, from the statistics table of one demo
@@ -148,16 +149,17 @@ awk '$1 ~ /^F(ADD|SUB|MUL|INV|SQRT)$/ { share += $3 }
 
 # What the debugger's stops cost a run that never reaches them: a
 # breakpoint and a watched word at the top of memory, and a limit beyond the
-# run's end, on the integer mix and the fast engine.
+# run's end, on the integer mix and the fast engine; and what a profile
+# costs it (written to /dev/null).
 echo
-echo "integer_mix on the fast engine with the debugger's stops, host instructions per simulated instruction:"
+echo "integer_mix on the fast engine with the debugger's stops and a profile, host instructions per simulated instruction:"
 image=$build/bench/integer_mix.bin
 count_file small.in 100000
 count_file big.in 1100000
 plain=$(per_instruction fast "$image" small.in "$image" big.in)
 printf '  %-34s %6s\n' "no option" "$plain"
 json="$json], \"debugging\": [{\"option\": \"\", \"host_per_instruction\": $plain}"
-for option in --break=1048575 --watch=1048575 --max-instructions=1000000000000; do
+for option in --break=1048575 --watch=1048575 --max-instructions=1000000000000 --profile=/dev/null; do
     host=$(per_instruction fast "$image" small.in "$image" big.in "$option")
     printf '  %-34s %6s  %s\n' "$option" "$host" "$(echo "$host $plain" | awk '{ printf "%+.1f %%", ($1 / $2 - 1) * 100 }')"
     json="$json, {\"option\": \"$option\", \"host_per_instruction\": $host}"
@@ -205,8 +207,8 @@ callgrind_annotate profile.out 2>/dev/null | awk -v total="$profile_total" '
 # Start-up: a one-instruction image, against a process that does nothing.
 printf '\377\377\000\340' > one.bin
 : > empty.in
-startup=$("$bin/process_timer" 201 "$bin/simulate" one.bin empty.in out.bin)
-true_start=$("$bin/process_timer" 201 /bin/true)
+startup=$("$build/helpers/process_timer" 201 "$bin/simulate" one.bin empty.in out.bin)
+true_start=$("$build/helpers/process_timer" 201 /bin/true)
 startup_ratio=$(echo "$startup $true_start" | awk '{ printf "%.2f", $1 / $2 }')
 echo
 echo "simulate start-up: $(echo "$startup" | awk '{ printf "%.0f", $1 * 1e6 }') us," \
@@ -233,6 +235,12 @@ if [ -x "$here/fpucheck_rate.sh" ] && [ -f "$bin/fpucheck" ]; then
     batch_ratio=$(awk '/^ratio K = 4096/ { print $NF }' fpucheck.txt)
     [ -n "$ratio" ] && json="$json, \"fpucheck_ratio\": $ratio"
     [ -n "$batch_ratio" ] && json="$json, \"fpucheck_batch_ratio\": $batch_ratio"
+fi
+if [ -x "$here/tracecmp_rate.sh" ] && [ -f "$bin/tracecmp" ]; then
+    echo
+    "$here/tracecmp_rate.sh" "$bin" "$build/bench" | tee tracecmp.txt
+    ratio=$(awk '/^ratio tracecmp/ { print $NF }' tracecmp.txt)
+    [ -n "$ratio" ] && json="$json, \"tracecmp_cmp_ratio\": $ratio"
 fi
 echo "$json}" > "$build/bench.json"
 echo

@@ -27,7 +27,7 @@ rm -rf "$programs"
 mkdir -p "$programs"
 cp "$here"/../examples/*.s "$here"/../bench/*.s "$here"/../fpucheck/*.s "$programs"
 
-names="ppm scene assembler simulator engines symbol_map debug_console"
+names="ppm scene assembler simulator engines trace vectors timing profile symbol_map debug_console"
 for name in $names; do
     corpus=$work/corpus/$name
     [ -n "$suffix" ] && corpus=$scratch/$name
@@ -36,7 +36,7 @@ for name in $names; do
     [ -f "$here/$name.dict" ] && dict=-dict=$here/$name.dict
     programs_as_seeds=""
     [ "$name" = assembler ] && programs_as_seeds=$programs
-    "$build/bin/fuzz_$name" -max_total_time="$seconds" -timeout=10 ${dict:+"$dict"} \
+    "$build/tests/fuzz_$name" -max_total_time="$seconds" -timeout=10 ${dict:+"$dict"} \
         -artifact_prefix="$work/findings/$name-" "$corpus" "$here/corpus/$name" \
         ${programs_as_seeds:+"$programs_as_seeds"} > "$work/logs/$name$suffix.log" 2>&1 &
     eval "pid_$name=$!"

@@ -7,6 +7,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "cli/usage.h"
 
 namespace {
 
@@ -18,7 +22,13 @@ enum option_code {
     trace_limit_option,
     no_step_command_option,
     stats_json_option,
+    stats_option,
     listing_option,
+    profile_option,
+    profile_format_option,
+    profile_folded_option,
+    flame_option,
+    timing_option,
 };
 
 const struct option options[] = {
@@ -32,6 +42,13 @@ const struct option options[] = {
     {"listing", no_argument, nullptr, listing_option},
     {"debug", no_argument, nullptr, 'd'},
     {"stats-json", required_argument, nullptr, stats_json_option},
+    {"stats", required_argument, nullptr, stats_option},
+    {"quiet", no_argument, nullptr, 'q'},
+    {"profile", required_argument, nullptr, profile_option},
+    {"profile-format", required_argument, nullptr, profile_format_option},
+    {"profile-folded", required_argument, nullptr, profile_folded_option},
+    {"flame", required_argument, nullptr, flame_option},
+    {"timing", required_argument, nullptr, timing_option},
     {"engine", required_argument, nullptr, engine_option},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, version_option},
@@ -39,7 +56,7 @@ const struct option options[] = {
 };
 
 // "+": the options end at the first file, as they do at "--".
-const char short_options[] = "+b:w:n:t:hd";
+const char short_options[] = "+:b:w:n:t:hdq";
 
 const char help_text[] =
     "Usage: simulate [OPTION]... execute_file read_file write_file\n"
@@ -64,31 +81,42 @@ const char help_text[] =
     "      --trace-from=LOC         trace from the first time pc reaches LOC\n"
     "      --trace-limit=N          at most N lines of trace, then a last line that\n"
     "                               says so; the run goes on untraced\n"
+    "      --stats=FILE             the statistics table to FILE instead of standard\n"
+    "                               output\n"
+    "  -q, --quiet                  no statistics table\n"
     "      --stats-json=FILE        the statistics also as JSON to FILE\n"
+    "\n"
+    "Where the time goes (the files are written at the end of the run, and after an abort):\n"
+    "      --profile=FILE           a flat profile and call graph by function, and the\n"
+    "                               counts and cache events of every word, to FILE\n"
+    "      --profile-format=FORMAT  text (the default) or json\n"
+    "      --profile-folded=FILE    the instructions by call stack, folded, to FILE\n"
+    "      --flame=FILE             a flame graph of the call stacks to FILE (SVG)\n"
+    "      --timing=FILE            a cycle estimate after the statistics, by the\n"
+    "                               timing model in FILE (with --profile, by function too)\n"
     "\n"
     "      --engine=fast            decoded blocks of instructions (the default)\n"
     "      --engine=reference       the table loop, one instruction at a time\n"
     "  -h, --help                   this text\n"
     "      --version                the version\n"
     "\n"
-    "LOC is a word address (decimal or 0x hex) or a label of the image's symbol\n"
-    "map, execute_file.map, which assemble writes beside the image.\n";
-
-const char version_text[] = "simulate 1.0\n";
-
-[[noreturn]] void print_and_exit(const char* text) {
-    std::fputs(text, stdout);
-    std::exit(std::fflush(stdout) == 0 ? 0 : 1);
-}
+    "LOC is a word address (decimal or 0x hex), a label of the image's symbol\n"
+    "map, execute_file.map, which assemble writes beside the image, FILE:LINE of a\n"
+    "source line, or an expression of the debug console (loop+3).\n"
+    "\n"
+    "read_file - is standard input; write_file - is standard output, and the\n"
+    "statistics table then goes to standard error. An output that is the same\n"
+    "file as an input or another output is refused before anything is written.\n"
+    "Status: 0 after the run (or an abort at the console), 1 on a wrong command\n"
+    "line (the usage line), a file that cannot be read or written, or an image\n"
+    "that is assembly source; 128 + N after signal N.\n";
 
 uint64_t positive_count(const char* option, const char* text) {
     char* end;
     errno = 0;
     const unsigned long long n = std::strtoull(text, &end, 10);
-    if (*text < '0' || *text > '9' || *end || errno || n == 0) {
-        std::fprintf(stderr, "simulate: %s '%s' is not a count above 0\n", option, text);
-        usage();
-    }
+    if (*text < '0' || *text > '9' || *end || errno || n == 0)
+        command_line_error(std::string(option) + " '" + text + "' is not a count above 0");
     return n;
 }
 
@@ -99,8 +127,14 @@ void usage() {
     std::exit(1);
 }
 
+void command_line_error(const std::string& what) {
+    std::fprintf(stderr, "simulate: %s\n%s", what.c_str(), try_help_line("simulate").c_str());
+    usage();
+}
+
 simulate_options parse_command_line(int argc, char** argv) {
     simulate_options parsed;
+    bool format_given = false;
     for (int code; (code = getopt_long(argc, argv, short_options, options, nullptr)) != -1;) {
         switch (code) {
             case 'b': parsed.breakpoints.push_back(optarg); break;
@@ -111,29 +145,37 @@ simulate_options parse_command_line(int argc, char** argv) {
             case trace_limit_option: parsed.trace_limit = positive_count("--trace-limit", optarg); break;
             case no_step_command_option: parsed.step_command = false; break;
             case stats_json_option: parsed.stats_json = optarg; break;
+            case stats_option: parsed.stats_file = optarg; break;
+            case 'q': parsed.quiet = true; break;
+            case profile_option: parsed.profile.report = optarg; break;
+            case profile_format_option:
+                if (std::strcmp(optarg, "text") != 0 && std::strcmp(optarg, "json") != 0) {
+                    command_line_error(std::string("unknown profile format '") + optarg + "' (text or json)");
+                }
+                parsed.profile.json = std::strcmp(optarg, "json") == 0;
+                format_given = true;
+                break;
+            case profile_folded_option: parsed.profile.folded = optarg; break;
+            case flame_option: parsed.profile.flame = optarg; break;
+            case timing_option: parsed.timing_file = optarg; break;
             case listing_option: parsed.listing = true; break;
             case 'd': parsed.debug = true; break;
             case engine_option:
                 if (std::optional<engine_kind> engine = engine_named(optarg)) {
                     parsed.engine = *engine;
                 } else {
-                    std::fprintf(stderr, "simulate: unknown engine '%s' (fast or reference)\n", optarg);
-                    usage();
+                    command_line_error(std::string("unknown engine '") + optarg + "' (fast or reference)");
                 }
                 break;
-            case 'h': print_and_exit(help_text);
-            case version_option: print_and_exit(version_text);
-            default: usage();  // getopt_long has said what is wrong
+            case 'h': print_help("simulate", help_text);
+            case version_option: print_version("simulate");
+            default: command_line_error(option_error(code, argv, options));
         }
     }
-    if (parsed.trace_from && !parsed.trace_file) {
-        std::fputs("simulate: --trace-from needs --trace\n", stderr);
-        usage();
-    }
-    if (parsed.trace_limit != UINT64_MAX && !parsed.trace_file) {
-        std::fputs("simulate: --trace-limit needs --trace\n", stderr);
-        usage();
-    }
+    if (parsed.trace_from && !parsed.trace_file) command_line_error("--trace-from needs --trace");
+    if (parsed.trace_limit != UINT64_MAX && !parsed.trace_file) command_line_error("--trace-limit needs --trace");
+    if (parsed.quiet && parsed.stats_file) command_line_error("--quiet and --stats exclude each other");
+    if (format_given && !parsed.profile.report) command_line_error("--profile-format needs --profile");
     if (argc - optind != 3) usage();
     parsed.execute_file = argv[optind];
     parsed.read_file = argv[optind + 1];

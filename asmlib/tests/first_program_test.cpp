@@ -3,20 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
+#include "testing/manual_block.h"
 #include "testing/run_program.h"
 
 namespace {
-
-// The walk-through's code block that holds `text`, without its fences.
-std::string block_with(const std::string& doc, const std::string& text) {
-    const size_t at = doc.find(text);
-    if (at == std::string::npos) return "";
-    const size_t start = doc.find('\n', doc.rfind("```", at)) + 1;
-    return doc.substr(start, doc.find("```", at) - start);
-}
 
 // simulate's engine option, as the other tests of the library take it.
 std::string engine_option() {
@@ -25,10 +16,7 @@ std::string engine_option() {
 }
 
 TEST(FirstProgram, TheWalkThroughRunsAsShown) {
-    std::ifstream file(DOCS_DIR "/first-program.md");
-    std::ostringstream text;
-    text << file.rdbuf();
-    const std::string doc = text.str();
+    const std::string doc = file_text(DOCS_DIR "/first-program.md");
     const std::string source = block_with(doc, "; fib.s:");
     ASSERT_NE(source, "");
     temp_dir dir;
@@ -40,12 +28,13 @@ TEST(FirstProgram, TheWalkThroughRunsAsShown) {
 
     // Assembling and running: the session's commands, with what cat shows.
     const std::string session = block_with(doc, "$ cat out.txt");
-    const program_result run = shell("assemble fib.s -o fib.bin && echo 20 > n.txt && simulate" + engine_option() +
-                                     " fib.bin n.txt out.txt > stats.txt && cat out.txt");
+    const program_result run = shell("assemble fib.s -o fib.bin && echo 20 > n.txt && simulate" +
+                                     engine_option() + " fib.bin n.txt out.txt > stats.txt && cat out.txt");
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(session,
               "$ assemble fib.s -o fib.bin\n$ echo 20 > n.txt\n$ simulate fib.bin n.txt out.txt > stats.txt\n"
-              "$ cat out.txt\n" + run.out);
+              "$ cat out.txt\n" +
+                  run.out);
     EXPECT_NE(dir.read("stats.txt").find("TOTAL :                 263059"), std::string::npos)
         << "the count the walk-through gives";
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "simulate/machine.h"
 
@@ -18,6 +19,18 @@ extern int64_t fcache_count;   // instruction-fetch misses (FERR)
 extern int64_t pfcache_count;  // of them, misses after a taken branch or jump (PFERR)
 extern uint32_t lcache_tbl[cache_lines];
 extern int64_t lcache_count;  // LOAD misses (LERR)
+
+// What a timing model charges beyond each instruction's own cycles: the
+// conditional branches taken, and the LOADs whose destination register the
+// word after them reads. The fast engine counts them always, at no cost; the
+// table loop only while engines/profile_counts.h asks it to.
+extern int64_t taken_branch_count;
+extern int64_t load_use_count;
+
+// Called by every miss of the fetch model with the address looked up (within
+// memory) and whether it was not the next word: a profile's attribution of
+// FERR and PFERR to words. Null when nobody asks.
+extern void (*fetch_miss_hook)(uint32_t address, bool after_jump);
 
 // A miss of the fetch model changes a tag: it advances the epoch
 // (core/epoch.h), so that a fast engine sees that its look-ups may miss.
@@ -47,7 +60,9 @@ inline void load_cache_lookup(uint32_t w) {
 // A STORE brings its word into the data model without counting.
 inline void store_cache_record(uint32_t w) { lcache_tbl[cache_line(w)] = w; }
 
-// The statistics table, printed on standard output after a normal end.
+// The statistics table printed after a normal end, and printed on standard
+// output.
+std::string statistics_table();
 void print_statistics();
 
 void reset_statistics();

@@ -59,7 +59,7 @@ struct with_condition {
 with_condition split_condition(std::string_view text);
 
 // Runs at most `count` instructions, until `until` is reached, or until the
-// frame of depth `stop_below` returns (call_stack.h), going on over points
+// frame of depth `stop_below` returns (shadow_stack.h), going on over points
 // that do not stop (a false condition, hits to ignore), and reports the
 // stop. `arrived` is set when the run stopped as asked (the count done, the
 // place reached, the frame returned).

@@ -4,15 +4,19 @@
 // the few commands of the console itself (trace, info, help, quit).
 #include "simulate/debugger/debug_console.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "files/output_file.h"
 #include "isa/abi.h"
 #include "simulate/core/write_file.h"
 #include "simulate/debugger/command_input.h"
@@ -20,7 +24,7 @@
 #include "simulate/debugger/image_symbols.h"
 #include "simulate/debugger/stops.h"
 #include "simulate/debugger/trace.h"
-#include "simulate/engines/call_stack.h"
+#include "simulate/engines/shadow_stack.h"
 #include "simulate/machine.h"
 
 namespace console {
@@ -123,7 +127,13 @@ command_error trace_command(std::string_view arguments) {
     if (args[1] == "-") {  // standard error, as for --trace
         trace_name = "standard error";
     } else {
-        trace_file = std::fopen(std::string(args[1]).c_str(), "w");
+        // Through the guard: never over the image, read_file or another output.
+        try {
+            output_file file(std::string(args[1]), {}, "trace", output_file::writing::streamed);
+            trace_file = fdopen(dup(file.descriptor()), "w");
+        } catch (const std::runtime_error& error) {
+            return error.what();
+        }
         if (!trace_file) return "cannot open " + quoted(args[1]) + ": " + std::strerror(errno);
         trace_name = args[1];
     }

@@ -25,7 +25,7 @@ struct debug_settings {
 // Runs the loaded program under the console until `quit` or the end of the
 // console's input: aborted then (the statistics were shown if the program
 // ended), or output_failed when standard output could not be written. Calls
-// are tracked (engines/call_stack.h) from the start.
+// are tracked (engines/shadow_stack.h) from the start.
 run_end debug_run(const debug_settings& settings);
 
 // The console as before its first session: no points, displays or trace

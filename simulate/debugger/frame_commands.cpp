@@ -5,7 +5,7 @@
 #include "simulate/debugger/debug_display.h"
 #include "simulate/debugger/image_symbols.h"
 #include "simulate/debugger/source_lines.h"
-#include "simulate/engines/call_stack.h"
+#include "simulate/engines/shadow_stack.h"
 #include "simulate/machine.h"
 
 namespace console {
@@ -14,7 +14,7 @@ namespace {
 
 // The frame kept for call `n` out from the innermost; frame n is the
 // function that call went to. The outermost frame was made by no call.
-std::optional<call_frame> call_of(size_t n) {
+std::optional<shadow_frame> call_of(size_t n) {
     if (n >= frames_held()) return std::nullopt;
     return frame_from_top(n);
 }
@@ -25,7 +25,7 @@ struct stack_words {
     uint32_t low, high;
 };
 std::optional<stack_words> words_of_frame(size_t n) {
-    const std::optional<call_frame> made = call_of(n);
+    const std::optional<shadow_frame> made = call_of(n);
     if (!made) return std::nullopt;
     const uint32_t low = n == 0 ? reg[stack_pointer] : frame_from_top(n - 1).caller_sp;
     return stack_words{low, made->caller_sp};
@@ -62,7 +62,7 @@ std::string frame_line(size_t n) {
     const uint32_t at = frame_pc(n);
     std::string line = "#" + std::to_string(n) + "  " + address_text(at);
     // The function it is in, where its label is not the one that names pc.
-    if (const std::optional<call_frame> made = call_of(n)) {
+    if (const std::optional<shadow_frame> made = call_of(n)) {
         const std::optional<uint32_t> went = frame_entry(*made);
         const auto entry = went ? image_labels().find(*went) : image_labels().end();
         const std::optional<labelled_address> named = label_before(at);
@@ -120,7 +120,7 @@ command_error frame_command(std::string_view arguments) {
 command_error info_frame(std::string_view) {
     const size_t n = session.selected_frame;
     print("Frame " + frame_line(n));
-    const std::optional<call_frame> made = call_of(n);
+    const std::optional<shadow_frame> made = call_of(n);
     if (!made) {
         print("  the program's start: no call made it");
         return {};

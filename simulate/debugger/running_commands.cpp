@@ -11,7 +11,7 @@
 #include "simulate/debugger/image_symbols.h"
 #include "simulate/debugger/source_lines.h"
 #include "simulate/debugger/stops.h"
-#include "simulate/engines/call_stack.h"
+#include "simulate/engines/shadow_stack.h"
 #include "simulate/engines/stop_requests.h"
 #include "simulate/machine.h"
 

@@ -1,114 +1,61 @@
-// The shadow call stack: the calls that the program has made and not yet
-// returned from, kept beside the machine while calls are tracked (the debug
-// console's frames, next, finish and bt; a profiler's call graph can read
-// the same). Nothing of it runs while calls are not tracked: the engines
-// then execute as if it were not there.
-//
-// The machine has no call instruction of its own, so the stack follows the
-// jumps that any program makes:
-// - a JAL whose link register is not r0 is a call: it pushes a frame with the
-//   word after it (the return address) and the stack pointer (isa/abi.h's
-//   sp) at the call;
-// - a JR to the return address of a frame on the stack returns from it and
-//   from every frame above it (a return, or a longjmp to a caller);
-// - a JR through the link register of the innermost frame's JAL to anywhere
-//   else returns from that frame (a return past an inline argument);
-// - after a JR that returned to no return address, the frames whose call
-//   was made with sp below the one the jump left are gone too (a longjmp that
-//   restored sp).
-// A JR of neither kind (a jump through a table) leaves the stack alone.
-//
-// The engines call note_call after every JAL that links a register and
-// note_register_jump after every JR they execute while calls are tracked;
-// the block engine ends its blocks at both anyway, so that the notes cost it
-// a few instructions at each exit of such a block and nothing elsewhere. A
-// plain return is one compare: the innermost return address against the
-// jump's target; everything else (a stop asked for when a frame returns, a
-// longjmp, calls deeper than the stack holds) leaves that path.
+// Calls and returns, as a program of this machine makes them: a JAL whose
+// link register is not r0 calls its target, and a JR through the register
+// that holds the innermost call's link returns from it (CALL and RET are
+// JAL r63 and JR r63). A JAL through r0 is a plain jump, and so is a JR
+// through any other register. The shadow stack of calls follows the
+// instructions executed with that rule; the profile keeps one.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <optional>
+#include <vector>
 
-#include "isa/abi.h"
+#include "isa/codes.h"
+#include "isa/encoding.h"
 #include "simulate/machine.h"
 
-// A call not returned from: what the stack holds of it. What the JAL itself
-// says (where it went, which register it linked) is read from it when asked.
+constexpr bool is_call(uint32_t word) { return op(word) == opcode::JAL && rt(word) != 0; }
+// Where the call at `address` goes (within memory).
+constexpr uint32_t call_target(uint32_t address, uint32_t word) {
+    return relative_target(address, imm(word)) & address_mask;
+}
+constexpr bool is_register_jump(uint32_t word) { return op(word) == opcode::JR; }
+
 struct call_frame {
-    uint32_t return_address;  // the word after the JAL
-    uint32_t caller_sp;       // sp when the call was made
+    uint32_t call_site;  // the JAL's address
+    uint32_t entry;      // its target
+    uint8_t link;        // the register holding the return address
+    uint32_t tag;        // the owner's, for the frame (the profile: its call context)
 };
-// Where the call of `frame` went, and the register it linked, from the JAL
-// before its return address (nullopt if that word is no JAL any more).
-std::optional<uint32_t> frame_entry(const call_frame& frame);
-std::optional<unsigned> frame_link(const call_frame& frame);
 
-namespace call_stack_state {
-// The most frames held; the calls deeper than that are only counted.
-constexpr size_t frames_kept = size_t{1} << 20;
-// A frame as held. Its return address takes 64 bits: one with a bit above
-// the 32 of an address matches no jump, which sends the return of its frame
-// off the plain path (the frame that a stop waits for; the slot below the
-// outermost frame).
-struct held_frame {
-    uint64_t return_address;
-    uint32_t caller_sp;
-    uint32_t wall;  // 1 in the slot past the last one that can be held
-};
-constexpr uint64_t marked = uint64_t{1} << 32;
-extern bool tracked;
-// [0] below the outermost frame, [1] the outermost, ... [frames_kept] the
-// deepest held, [frames_kept + 1] the wall: a push looks at the slot it is
-// about to fill to find the end.
-extern held_frame slots[frames_kept + 2];
-extern held_frame* top;  // the innermost frame, or slots when none
-void deeper_than_kept();
-// What a JR to `target` through `through` does when it is no plain return.
-void resynchronise(unsigned through, uint32_t target);
-}  // namespace call_stack_state
+class call_stack {
+public:
+    // Calls nested deeper are not followed (nor their returns, but for the
+    // register rule that may pop an outer frame early).
+    static constexpr size_t max_depth = 1 << 20;
 
-// From now on the engines keep the stack (or not); it starts empty either
-// way.
-void track_calls(bool on);
-inline bool calls_tracked() { return call_stack_state::tracked; }
-void clear_call_stack();
+    enum class event { none, call, return_from_call };
 
-// The calls made and not returned from, and how many of them the stack holds
-// (the innermost ones, up to frames_kept; calls deeper than that are counted,
-// and their returns taken on trust).
-size_t call_depth();
-inline size_t frames_held() { return static_cast<size_t>(call_stack_state::top - call_stack_state::slots); }
-// The frame held `n` calls out from the innermost (0), n < frames_held().
-call_frame frame_from_top(size_t n);
-
-// A stop of the run (stop_reason::requested, stop_requests.h) when the call
-// depth falls below `depth`, that is when the frame of that depth (1 the
-// outermost) has returned; 0 for none.
-void stop_when_depth_below(size_t depth);
-// True once after the stop that stop_when_depth_below asked for came.
-bool take_return_stop();
-
-// A JAL at `address` that linked a register other than r0 (JAL r0 is a
-// plain jump).
-inline void note_call(uint32_t address) {
-    using namespace call_stack_state;
-    held_frame* t = top + 1;
-    if (t->wall) [[unlikely]]
-        return deeper_than_kept();
-    t->return_address = address + 1;
-    t->caller_sp = reg[stack_pointer];
-    top = t;
-}
-
-// A JR through `through` went to `target`.
-inline void note_register_jump(unsigned through, uint32_t target) {
-    using namespace call_stack_state;
-    held_frame* t = top;
-    if (t->return_address == target) [[likely]] {
-        top = t - 1;
-        return;
+    // The instruction `word` at `address` has just executed. A call pushes
+    // a frame tagged `tag`; a return pops the innermost frame.
+    event follow(uint32_t address, uint32_t word, uint32_t tag = 0) {
+        if (is_call(word)) {
+            if (frames_.size() == max_depth) return event::none;
+            frames_.push_back({address, call_target(address, word), static_cast<uint8_t>(rt(word)), tag});
+            return event::call;
+        }
+        if (is_register_jump(word) && !frames_.empty() && frames_.back().link == rs(word)) {
+            frames_.pop_back();
+            return event::return_from_call;
+        }
+        return event::none;
     }
-    resynchronise(through, target);
-}
+
+    // The calls under way, the outermost first.
+    const std::vector<call_frame>& frames() const { return frames_; }
+    call_frame& innermost() { return frames_.back(); }
+    bool empty() const { return frames_.empty(); }
+    void clear() { frames_.clear(); }
+
+private:
+    std::vector<call_frame> frames_;
+};

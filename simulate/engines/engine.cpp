@@ -5,7 +5,8 @@
 #include <cstring>
 
 #include "simulate/engines/block_cache.h"
-#include "simulate/engines/call_stack.h"
+#include "simulate/engines/profile_counts.h"
+#include "simulate/engines/shadow_stack.h"
 #include "simulate/engines/stop_requests.h"
 #include "simulate/machine.h"
 
@@ -15,13 +16,14 @@ struct engine_entry {
     engine_kind kind;
     const char* name;
     stop_reason (*run)(uint64_t& limit);
-    bool tracks_calls;  // keeps the call stack itself (call_stack.h); else the table loop does
+    bool tracks_calls;    // keeps the shadow stack itself (shadow_stack.h); else the table loop does
+    bool serves_profile;  // it counts what profile_counts.h asks of an engine
 };
 
 // clang-format off
 constexpr engine_entry engines[] = {
-    {engine_kind::fast,      "fast",      run_blocks,    true},
-    {engine_kind::reference, "reference", run_reference, true},
+    {engine_kind::fast,      "fast",      run_blocks,    true, true},
+    {engine_kind::reference, "reference", run_reference, true, true},
 };
 // clang-format on
 
@@ -62,6 +64,8 @@ void notify_observers(const executed_instruction& executed) {
 
 const char* engine_name(engine_kind engine) { return entry(engine).name; }
 
+bool engine_serves_profile(engine_kind engine) { return entry(engine).serves_profile; }
+
 std::optional<engine_kind> engine_named(const char* name) {
     for (const engine_entry& e : engines)
         if (std::strcmp(name, e.name) == 0) return e.kind;
@@ -91,6 +95,8 @@ void reset_machine() {
     drop_all_blocks(false);
     track_calls(false);
     clear_call_stack();
+    stop_profile();
+    pipeline_events_wanted = false;
     clear_stop_requests();
     clear_machine_state();
 }

@@ -20,6 +20,9 @@ std::span<const engine_kind> all_engines();
 // "fast" or "reference".
 const char* engine_name(engine_kind engine);
 std::optional<engine_kind> engine_named(const char* name);
+// Whether the engine counts what a profile needs (profile_counts.h); a run
+// to be profiled on one that does not goes to the table loop's.
+bool engine_serves_profile(engine_kind engine);
 
 enum class stop_reason {
     message,     // status is set after an instruction: the console is due
@@ -58,7 +61,7 @@ bool instructions_observed();
 void notify_observers(const executed_instruction& executed);
 
 // Each engine's own loop. An engine that cannot serve what a run needs
-// (calls tracked, call_stack.h; observers) hands the run to one that can:
+// (calls tracked, shadow_stack.h; observers) hands the run to one that can:
 // execute() knows which serves what.
 stop_reason run_reference(uint64_t& limit);
 stop_reason run_blocks(uint64_t& limit);

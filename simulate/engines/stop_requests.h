@@ -38,7 +38,7 @@ watch_change watch_hit_change();
 
 // A stop before the next instruction (stop_reason::requested) that a check
 // of its own asks for while a run goes on: a frame that returned
-// (call_stack.h), a read watch or a watched value of the debugger's. The
+// (shadow_stack.h), a read watch or a watched value of the debugger's. The
 // run stops after the instruction under way, on every engine, as for an
 // interrupt.
 void request_stop();

@@ -375,7 +375,7 @@ TEST(DebugCommands, TraceLimits) {
     r = run_program(program_path("simulate"), {"--trace-limit=3", "prog.bin", "in.bin", "out.bin"}, "",
                     dir.path());
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "simulate: --trace-limit needs --trace\n");
+    EXPECT_EQ(r.err, "simulate: --trace-limit needs --trace\nTry 'simulate --help' for more information.\n");
 }
 
 // An output of the console that failed makes the status 1, however the

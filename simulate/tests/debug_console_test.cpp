@@ -288,7 +288,7 @@ TEST(DebugConsole, BadCommandsAndValuesAreNamed) {
         {"trace on", "usage: trace on FILE [N] | trace off"},
         {"trace of", "usage: trace on FILE [N] | trace off"},
         {"trace on t.txt 0", "'0' is not a count (a whole number from 1)"},
-        {"trace on no/such/file", "cannot open 'no/such/file': No such file or directory"},
+        {"trace on no/such/file", "cannot write no/such/file: No such file or directory"},
         {"help nothing", "unknown command 'nothing'; 'help' lists the commands"},
     };
     for (const auto& c : cases) {

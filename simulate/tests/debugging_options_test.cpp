@@ -63,9 +63,9 @@ std::vector<std::string> stops(const std::string& out) {
 TEST(DebuggingOptions, HelpNamesEveryOptionAndVersionExitsZero) {
     program_result help = run_program(program_path("simulate"), {"--help"});
     EXPECT_EQ(help.status, 0);
-    for (const char* option :
-         {"--break", "--watch", "--max-instructions", "--trace=", "--trace-from", "--trace-limit",
-          "--no-step-command", "--stats-json", "--engine", "--help", "--version"})
+    for (const char* option : {"--break", "--watch", "--max-instructions", "--trace=", "--trace-from", "--trace-limit",
+                               "--no-step-command", "--stats-json", "--profile=", "--profile-format",
+                               "--profile-folded", "--flame", "--timing", "--engine", "--help", "--version"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     EXPECT_EQ(run_program(program_path("simulate"), {"-h"}).out, help.out);
     program_result version = run_program(program_path("simulate"), {"--version"});
@@ -74,6 +74,7 @@ TEST(DebuggingOptions, HelpNamesEveryOptionAndVersionExitsZero) {
 }
 
 TEST(DebuggingOptions, WrongValuesAreNamedAndNothingIsWritten) {
+    const std::string try_help = "Try 'simulate --help' for more information.\n";
     temp_dir dir;
     write_program(dir, counting_loop);
     const struct {
@@ -93,14 +94,14 @@ TEST(DebuggingOptions, WrongValuesAreNamedAndNothingIsWritten) {
         {{"-b", "loop+1048575"},
          "simulate: --break: 'loop+1048575' lies outside the memory (0 to 1048575)\n"},
         {{"-b", "cell_count"}, "simulate: --break: 'cell_count' is a constant, not a label\n"},
-        {{"-t", "t.txt", "--trace-limit", "0"}, "simulate: --trace-limit '0' is not a count above 0\n"},
+        {{"-t", "t.txt", "--trace-limit", "0"}, "simulate: --trace-limit '0' is not a count above 0\n" + try_help},
         {{"-t", "t.txt", "--trace-from", "nowhere"},
          "simulate: --trace-from: no label 'nowhere' in the symbol map\n"},
-        {{"-n", "0"}, "simulate: --max-instructions '0' is not a count above 0\n"},
-        {{"-n", "-5"}, "simulate: --max-instructions '-5' is not a count above 0\n"},
-        {{"--trace-from", "loop"}, "simulate: --trace-from needs --trace\n"},
+        {{"-n", "0"}, "simulate: --max-instructions '0' is not a count above 0\n" + try_help},
+        {{"-n", "-5"}, "simulate: --max-instructions '-5' is not a count above 0\n" + try_help},
+        {{"--trace-from", "loop"}, "simulate: --trace-from needs --trace\n" + try_help},
         {{"-t", "no/such/dir/t.txt"},
-         "simulate: cannot open trace no/such/dir/t.txt: No such file or directory\n"},
+         "simulate: cannot write no/such/dir/t.txt: No such file or directory\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.options[0]);

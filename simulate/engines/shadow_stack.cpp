@@ -1,12 +1,12 @@
-// The shadow call stack's state, and the jumps that are no plain return.
-#include "simulate/engines/call_stack.h"
+// The shadow stack's state, and the jumps that are no plain return.
+#include "simulate/engines/shadow_stack.h"
 
 #include "isa/codes.h"
 #include "simulate/core/semantics.h"
 #include "simulate/engines/block_cache.h"
 #include "simulate/engines/stop_requests.h"
 
-namespace call_stack_state {
+namespace shadow_stack_state {
 
 bool tracked;
 held_frame slots[frames_kept + 2];
@@ -60,19 +60,20 @@ void resynchronise(unsigned through, uint32_t target) {
     if (d != held()) returned_to(d);
 }
 
-}  // namespace call_stack_state
+}  // namespace shadow_stack_state
 
-using namespace call_stack_state;
+using namespace shadow_stack_state;
 
-std::optional<uint32_t> frame_entry(const call_frame& frame) {
-    const uint32_t word = mem[(frame.return_address - 1) & address_mask];
-    if (op(word) != opcode::JAL) return std::nullopt;
-    return jump_target(frame.return_address - 1, decode_fields(word));
+std::optional<uint32_t> frame_entry(const shadow_frame& frame) {
+    const uint32_t site = frame.return_address - 1;
+    const uint32_t word = mem[site & address_mask];
+    if (!is_call(word)) return std::nullopt;
+    return call_target(site, word);
 }
 
-std::optional<unsigned> frame_link(const call_frame& frame) {
+std::optional<unsigned> frame_link(const shadow_frame& frame) {
     const uint32_t word = mem[(frame.return_address - 1) & address_mask];
-    if (op(word) != opcode::JAL) return std::nullopt;
+    if (!is_call(word)) return std::nullopt;
     return rt(word);
 }
 
@@ -95,7 +96,7 @@ void clear_call_stack() {
 
 size_t call_depth() { return held() + beyond; }
 
-call_frame frame_from_top(size_t n) {
+shadow_frame frame_from_top(size_t n) {
     const held_frame& f = at_depth(held() - n);
     return {address_of(f.return_address), f.caller_sp};
 }

@@ -1,7 +1,7 @@
 // The shadow call stack on the tested engine: calls push, returns pop,
 // longjmp-like jumps resynchronise, a stop comes when a frame returns, and
 // nothing is kept while calls are not tracked.
-#include "simulate/engines/call_stack.h"
+#include "simulate/engines/shadow_stack.h"
 
 #include <gtest/gtest.h>
 
@@ -199,7 +199,7 @@ end:    HALT
 )");
     EXPECT_EQ(run(10000000), stop_reason::ended);
     EXPECT_EQ(call_depth(), 1048579u);
-    EXPECT_EQ(frames_held(), call_stack_state::frames_kept);
+    EXPECT_EQ(frames_held(), shadow_stack_state::frames_kept);
     EXPECT_EQ(frame_from_top(0).return_address, label("end"));
 }
 
