@@ -227,7 +227,8 @@ void assembler::loc_directive(int line, const source_line& parts) {
         loc_ = -1;
         return;
     }
-    if (parts.operands.size() != 2) return error(line, parts.operands[0], ".loc takes a file and a line, or nothing");
+    if (parts.operands.size() != 2)
+        return error(line, parts.operands[0], ".loc takes a file and a line, or nothing");
     auto name = string_operand(line, parts.operands[0]);
     if (!name) return;
     auto number = first_pass_value(line, parts.operands[1], ".loc line");

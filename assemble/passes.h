@@ -273,7 +273,7 @@ private:
     bool too_long_ = false;
     int prefix_line_ = -1;
     std::vector<loc_record> locs_;
-    int loc_ = -1;  // the .loc in force in the file being read, or -1
+    int loc_ = -1;                      // the .loc in force in the file being read, or -1
     std::vector<uint32_t> load_words_;  // of the LI whose parts are being placed
     std::vector<condition> conditions_;
     size_t condition_floor_ = 0;  // conditions of the enclosing files and expansions

@@ -207,7 +207,8 @@ std::string map_reader::source_entry(std::string_view line) {
     const auto path = unquoted_path(line.substr(quote, last + 1 - quote));
     if (!path) return "the path of a source must be double-quoted, \\\\, \\\" and \\xNN escaped";
     if (n != map.sources.size() + 1)
-        return "expected source number " + std::to_string(map.sources.size() + 1) + ", got " + quoted(fields[1]);
+        return "expected source number " + std::to_string(map.sources.size() + 1) + ", got " +
+               quoted(fields[1]);
     file.path = *path;
     map.sources.push_back(std::move(file));
     return "";

@@ -144,9 +144,9 @@ std::string source_path_for_reading(const std::string& path, const std::string& 
 // The map of an image, as a program that lists or runs the image finds it:
 // the file `named` (a --map option), or else IMAGE.map beside the image,
 // if there is one and it is a regular file (a FIFO there would hold the
-// program up before its run; it is named in `error` and left alone). `map` is empty when there is no map to read, or when the
-// one there cannot be used, and `error` says why: it cannot be read, a line
-// is wrong, or it names another image than `image_bytes`.
+// program up before its run; it is named in `error` and left alone). `map` is empty when there is no map to
+// read, or when the one there cannot be used, and `error` says why: it cannot be read, a line is wrong, or it
+// names another image than `image_bytes`.
 struct image_map {
     std::optional<symbol_map> map;
     std::string error;

@@ -173,7 +173,8 @@ simulate_options parse_command_line(int argc, char** argv) {
         }
     }
     if (parsed.trace_from && !parsed.trace_file) command_line_error("--trace-from needs --trace");
-    if (parsed.trace_limit != UINT64_MAX && !parsed.trace_file) command_line_error("--trace-limit needs --trace");
+    if (parsed.trace_limit != UINT64_MAX && !parsed.trace_file)
+        command_line_error("--trace-limit needs --trace");
     if (parsed.quiet && parsed.stats_file) command_line_error("--quiet and --stats exclude each other");
     if (format_given && !parsed.profile.report) command_line_error("--profile-format needs --profile");
     if (argc - optind != 3) usage();

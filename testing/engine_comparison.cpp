@@ -16,8 +16,8 @@
 #include "simulate/core/console.h"
 #include "simulate/core/statistics.h"
 #include "simulate/core/write_file.h"
-#include "simulate/engines/shadow_stack.h"
 #include "simulate/engines/run.h"
+#include "simulate/engines/shadow_stack.h"
 #include "simulate/engines/stop_requests.h"
 #include "simulate/machine.h"
 
@@ -179,7 +179,8 @@ std::string profile_difference(const run_outcome& a, const run_outcome& b) {
 std::string first_difference(const run_outcome& a, const run_outcome& b) {
     if (a.stops != b.stops) return "stops:\n" + a.stops + "against\n" + b.stops;
     if (a.registers != b.registers) return "registers:\n" + a.registers + "\nagainst\n" + b.registers;
-    if (a.shadow_calls != b.shadow_calls) return "shadow stack:\n" + a.shadow_calls + "\nagainst\n" + b.shadow_calls;
+    if (a.shadow_calls != b.shadow_calls)
+        return "shadow stack:\n" + a.shadow_calls + "\nagainst\n" + b.shadow_calls;
     for (size_t i = 0; i < a.counters.size(); ++i)
         if (a.counters[i] != b.counters[i])
             return "counter " + std::to_string(i) +

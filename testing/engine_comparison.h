@@ -18,8 +18,8 @@ struct comparison_input {
     uint64_t limit = 100000;            // instructions in all
     std::vector<uint32_t> breakpoints;  // stop requests, each stop followed by going on
     std::vector<uint32_t> watched;
-    bool calls_tracked = false;         // the engines keep the shadow stack (shadow_stack.h)
-    bool profiled = false;  // with the profile's counts, its functions those of the image's calls
+    bool calls_tracked = false;  // the engines keep the shadow stack (shadow_stack.h)
+    bool profiled = false;       // with the profile's counts, its functions those of the image's calls
 };
 
 // A word's profile counts, with its address.

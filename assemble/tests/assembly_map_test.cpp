@@ -51,16 +51,16 @@ TEST(AssemblyMap, SymbolsInTheirOrderAndDataRanges) {
               "data 20 1 word\n" +
                   std::string(source_entry) +
                   "line 0 3 1 2\n"
-              "line 3 1 1 3\n"
-              "line 4 2 1 4\n"
-              "line 6 1 1 5\n"
-              "line 7 1 1 6\n"
-              "line 8 3 1 7\n"
-              "line 11 2 1 8\n"
-              "line 13 3 1 9\n"
-              "line 16 1 1 10\n"
-              "line 17 3 1 11\n"
-              "line 20 1 1 12\n");
+                  "line 3 1 1 3\n"
+                  "line 4 2 1 4\n"
+                  "line 6 1 1 5\n"
+                  "line 7 1 1 6\n"
+                  "line 8 3 1 7\n"
+                  "line 11 2 1 8\n"
+                  "line 13 3 1 9\n"
+                  "line 16 1 1 10\n"
+                  "line 17 3 1 11\n"
+                  "line 20 1 1 12\n");
     EXPECT_FALSE(a.map.image);
 }
 
@@ -78,18 +78,18 @@ TEST(AssemblyMap, EveryWordHasItsSourceLine) {
         return found;
     };
     const assembly a = assemble(
-        ".macro twice\n"           // 1
-        "        NOP\n"             // 2
-        "        NOP\n"             // 3
-        ".endm\n"                   // 4
-        "start:  twice\n"           // 5: words 0, 1
+        ".macro twice\n"                  // 1
+        "        NOP\n"                   // 2
+        "        NOP\n"                   // 3
+        ".endm\n"                         // 4
+        "start:  twice\n"                 // 5: words 0, 1
         "        .include \"lib.inc\"\n"  // 6: words 2 (lib.inc:1), 3 (other.c:9)
         "        .loc \"prog.c\", 12\n"   // 7
-        "        LI r1, 0x12345\n"   // 8: words 4 to 6 (prog.c:12)
+        "        LI r1, 0x12345\n"        // 8: words 4 to 6 (prog.c:12)
         "        .loc \"prog.c\", 13\n"
-        "        twice\n"           // 10: words 7, 8 (prog.c:13)
+        "        twice\n"  // 10: words 7, 8 (prog.c:13)
         "        .loc\n"
-        "        HALT\n",           // 12: word 9 (prog.s:12)
+        "        HALT\n",  // 12: word 9 (prog.s:12)
         options);
     ASSERT_TRUE(a.errors.empty()) << error_text(a.errors[0]);
     ASSERT_EQ(a.map.sources.size(), 4u);

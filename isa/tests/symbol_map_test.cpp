@@ -2,6 +2,7 @@
 #include "isa/symbol_map.h"
 
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -85,7 +86,8 @@ TEST(SymbolMap, TextBothWays) {
     symbol_map old = example;
     old.sources.clear();
     old.lines.clear();
-    for (const std::string& text : {std::string(format_1_entries), "map 1\n" + std::string(format_1_entries)}) {
+    for (const std::string& text :
+         {std::string(format_1_entries), "map 1\n" + std::string(format_1_entries)}) {
         const map_reading reading = read_symbol_map(text);
         EXPECT_EQ(reading.error, "");
         expect_same(reading.map, old);
@@ -96,7 +98,8 @@ TEST(SymbolMap, TextBothWays) {
 // found without a search through the names before it.
 TEST(SymbolMap, AMillionLabelsRead) {
     std::string text = "map 2\n";
-    for (int i = 0; i < 1000000; ++i) text += "symbol l" + std::to_string(i) + " " + std::to_string(i) + " code\n";
+    for (int i = 0; i < 1000000; ++i)
+        text += "symbol l" + std::to_string(i) + " " + std::to_string(i) + " code\n";
     map_reading reading = read_symbol_map(text);
     EXPECT_EQ(reading.error, "");
     EXPECT_EQ(reading.map.symbols.size(), 1000000u);
@@ -141,7 +144,8 @@ TEST(SymbolMap, AWrongLineIsNamed) {
         {"symbol x 1 code\nmap 2\n", "line 2: the 'map' entry must come first"},
         {"source 1 - \"a.s\"\n", "line 1: a 'source' entry needs a map of format 2 ('map 2' first)"},
         {"map 1\nline 0 1 1 1\n", "line 2: a 'line' entry needs a map of format 2 ('map 2' first)"},
-        {"map 2\nsource 1 a.s\n", "line 2: expected 'source N BYTES CHECKSUM \"PATH\"' or 'source N - \"PATH\"'"},
+        {"map 2\nsource 1 a.s\n",
+         "line 2: expected 'source N BYTES CHECKSUM \"PATH\"' or 'source N - \"PATH\"'"},
         {"map 2\nsource 1 12 \"a.s\"\n",
          "line 2: expected 'source N BYTES CHECKSUM \"PATH\"' or 'source N - \"PATH\"'"},
         {"map 2\nsource 2 - \"a.s\"\n", "line 2: expected source number 1, got '2'"},
@@ -149,7 +153,8 @@ TEST(SymbolMap, AWrongLineIsNamed) {
          "line 2: the path of a source must be double-quoted, \\\\, \\\" and \\xNN escaped"},
         {"map 2\nsource 1 - \"a\\x4\"\n",
          "line 2: the path of a source must be double-quoted, \\\\, \\\" and \\xNN escaped"},
-        {"map 2\nsource 1 - \"a.s\n", "line 2: the path of a source must be double-quoted, \\\\, \\\" and \\xNN escaped"},
+        {"map 2\nsource 1 - \"a.s\n",
+         "line 2: the path of a source must be double-quoted, \\\\, \\\" and \\xNN escaped"},
         {"map 2\nline 0 1 1 1\n", "line 2: line of source 1, which no source entry before it names"},
         {"map 2\nsource 1 - \"a.s\"\nline 0 1 1 0\n",
          "line 3: expected 'line START LENGTH N LINE' with LENGTH and LINE above 0"},

@@ -181,7 +181,7 @@ const debug_command commands[] = {
      "breakpoints, watchpoints and displays stay. Then the program runs to its first stop.\n"},
     {"break",     "b br",       "break [LOC] [if EXPR]", break_command,   "stop before the instruction at LOC (pc)",
      "  break fib             break fib+3          break fib.s:14\n"
-     "  break fib if a1 == 3  break *0x20          break (here)\n"},
+     "  break fib if a1 == 3  break *0x20          break alone: at pc\n"},
     {"tbreak",    "tb",         "tbreak [LOC] [if EXPR]", tbreak_command, "a breakpoint deleted at its first stop", ""},
     {"watch",     "",           "watch LOC|EXPR [if EXPR]", watch_command, "stop when a word or a value changes",
      "  watch total      watch *(sp+1)    after a STORE writes the word (old -> new)\n"

@@ -43,7 +43,8 @@ std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"
 std::optional<uint32_t> character(std::string_view text) {
     if (text.size() < 3 || text.front() != '\'' || text.back() != '\'') return std::nullopt;
     const std::string_view inside = text.substr(1, text.size() - 2);
-    if (inside.size() == 1 && inside[0] != '\\' && inside[0] != '\'') return static_cast<unsigned char>(inside[0]);
+    if (inside.size() == 1 && inside[0] != '\\' && inside[0] != '\'')
+        return static_cast<unsigned char>(inside[0]);
     if (inside.size() == 2 && inside[0] == '\\') {
         switch (inside[1]) {
             case 'n': return '\n';
@@ -164,7 +165,10 @@ private:
             return;
         }
         const char c = at_ < text_.size() ? text_[at_] : '\0';
-        const step_code code = c == '-' ? step_code::negate : c == '~' ? step_code::complement : c == '!' ? step_code::logical_not : step_code::load;
+        const step_code code = c == '-'   ? step_code::negate
+                               : c == '~' ? step_code::complement
+                               : c == '!' ? step_code::logical_not
+                                          : step_code::load;
         if (c == '-' || c == '~' || c == '!' || c == '*' || c == '+') {
             ++at_;
             unary();
@@ -231,9 +235,8 @@ private:
             shape_ = expression::shape::a_register;
             return;
         }
-        const bool register_spelling =
-            token.size() >= 2 && (c == 'r' || c == 'R') &&
-            token.find_first_not_of("0123456789", 1) == std::string_view::npos;
+        const bool register_spelling = token.size() >= 2 && (c == 'r' || c == 'R') &&
+                                       token.find_first_not_of("0123456789", 1) == std::string_view::npos;
         if (c == '$' || register_spelling) {
             fail_at(quoted(token) + " is not a register (r0 to r63)", token);
             return;

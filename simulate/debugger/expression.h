@@ -64,11 +64,32 @@ public:
     const std::string& text() const { return text_; }
 
     enum class op : uint8_t {
-        number, reg, program_counter, load,  // operands, and *
-        negate, complement, logical_not,     // unary
-        multiply, divide, remainder, add, subtract, shift_left, shift_right, less, less_equal, greater,
-        greater_equal, equal, not_equal, bit_and, bit_xor, bit_or,  // binary
-        and_jump, or_jump, truth,                                   // && and ||
+        number,
+        reg,
+        program_counter,
+        load,  // operands, and *
+        negate,
+        complement,
+        logical_not,  // unary
+        multiply,
+        divide,
+        remainder,
+        add,
+        subtract,
+        shift_left,
+        shift_right,
+        less,
+        less_equal,
+        greater,
+        greater_equal,
+        equal,
+        not_equal,
+        bit_and,
+        bit_xor,
+        bit_or,  // binary
+        and_jump,
+        or_jump,
+        truth,  // && and ||
     };
     struct step {
         op code;

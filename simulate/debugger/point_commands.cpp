@@ -133,21 +133,20 @@ command_error delete_command(std::string_view arguments) {
     return {};
 }
 
-command_error enable_command(std::string_view arguments) {
+namespace {
+
+command_error enable_numbered(std::string_view arguments, bool enabled) {
     command_error error;
     std::optional<std::vector<debug_point*>> points = numbered(arguments, error);
     if (!points) return error;
-    for (debug_point* p : *points) enable_point(*p, true);
+    for (debug_point* p : *points) enable_point(*p, enabled);
     return {};
 }
 
-command_error disable_command(std::string_view arguments) {
-    command_error error;
-    std::optional<std::vector<debug_point*>> points = numbered(arguments, error);
-    if (!points) return error;
-    for (debug_point* p : *points) enable_point(*p, false);
-    return {};
-}
+}  // namespace
+
+command_error enable_command(std::string_view arguments) { return enable_numbered(arguments, true); }
+command_error disable_command(std::string_view arguments) { return enable_numbered(arguments, false); }
 
 // condition N EXPR, or condition N alone to stop at every hit again.
 command_error condition_command(std::string_view arguments) {

@@ -14,9 +14,9 @@
 #include "simulate/core/semantics.h"
 #include "simulate/core/statistics.h"
 #include "simulate/engines/block_cache.h"
-#include "simulate/engines/shadow_stack.h"
 #include "simulate/engines/engine.h"
 #include "simulate/engines/profile_counts.h"
+#include "simulate/engines/shadow_stack.h"
 #include "simulate/engines/stop_requests.h"
 
 namespace {
@@ -315,6 +315,7 @@ stop_reason run_blocks(uint64_t& limit) {
     if (profiled_words)
         return limited ? run_blocks_with<true, true, true>(limit) : run_blocks_with<false, true, true>(limit);
     if (calls_tracked())
-        return limited ? run_blocks_with<true, false, true>(limit) : run_blocks_with<false, false, true>(limit);
+        return limited ? run_blocks_with<true, false, true>(limit)
+                       : run_blocks_with<false, false, true>(limit);
     return limited ? run_blocks_with<true, false, false>(limit) : run_blocks_with<false, false, false>(limit);
 }

@@ -79,9 +79,9 @@ stop_reason execute(engine_kind engine, uint64_t& limit) {
     uint64_t& left = limit == no_limit ? unlimited : limit;
     engine_running = 1;
     const engine_entry& chosen = entry(engine);
-    stop_reason why = instructions_observed()                     ? run_observed(left)
+    stop_reason why = instructions_observed()                   ? run_observed(left)
                       : calls_tracked() && !chosen.tracks_calls ? run_reference(left)
-                                                                  : chosen.run(left);
+                                                                : chosen.run(left);
     engine_running = 0;
     if (why == stop_reason::message && status == interrupt_status) {
         // The request's own status, not a message of the program.

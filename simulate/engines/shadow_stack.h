@@ -83,7 +83,9 @@ void clear_call_stack();
 // (the innermost ones, up to frames_kept; calls deeper than that are counted,
 // and their returns taken on trust).
 size_t call_depth();
-inline size_t frames_held() { return static_cast<size_t>(shadow_stack_state::top - shadow_stack_state::slots); }
+inline size_t frames_held() {
+    return static_cast<size_t>(shadow_stack_state::top - shadow_stack_state::slots);
+}
 // The frame held `n` calls out from the innermost (0), n < frames_held().
 shadow_frame frame_from_top(size_t n);
 

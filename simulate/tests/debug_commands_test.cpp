@@ -40,26 +40,8 @@ const std::string fib_held =
     "=> start (0x00000000): 0x003E0001  ADDI  r62, r0, 1\n"
     "prog.s:2: start:  LI    sp, 0x100000\n";
 
-// Counts down from 3, calling `count` (which adds one to `total`).
-const char loop[] = R"(
-start:  ADDI r1, r0, 3
-loop:   CALL count
-        PUT r2, r1
-        ADDI r1, r1, -1
-        BNEI r1, 0, loop
-end:    JAL r0, end
-count:  LOAD r3, total(r0)
-        ADDI r3, r3, 1
-        STORE r3, total(r0)
-        RET
-total:  .word 0
-half:   .float -0.5
-)";
-
-const std::string loop_held =
-    "The program is held before its first instruction; 'help' lists the commands.\n"
-    "=> start (0x00000000): 0x00010003  ADDI  r1, r0, 3\n"
-    "prog.s:2: start:  ADDI r1, r0, 3\n";
+const char* const loop = count_down;
+const std::string& loop_held = count_down_held;
 
 // next over a recursive call in a deeper frame stops at the word after the
 // call in that frame, with the call's result and the frame's sp: it used to
@@ -88,6 +70,24 @@ TEST(DebugCommands, NextOverARecursiveCallStaysInItsFrame) {
                        {"p sp", "sp = 0x000FFFF7  signed 1048567  float 0\n"},
                        {"bt", "#0  recurse+1 (0x00000011) in fib at prog.s:15\n" + frames}},
                       "", {}, "6");
+}
+
+// next over a call stops at a breakpoint in the function called, its first
+// word too, as anywhere else on the way.
+TEST(DebugCommands, NextStopsAtABreakpointInTheFunctionCalled) {
+    expect_transcript(loop, loop_held,
+                      {{"b count", "Breakpoint 1 at count (0x00000006): prog.s:8\n"},
+                       {"s",
+                        "=> loop (0x00000001): 0xE03F0004  JAL   r63, count\n"
+                        "prog.s:3: loop:   CALL count\n"},
+                       {"n",
+                        "Message: Breakpoint at count (0x00000006) detected\n"
+                        "=> count (0x00000006): 0x2003000A  LOAD  r3, total(r0)\n"
+                        "prog.s:8: count:  LOAD r3, total(r0)\n"},
+                       {"bt",
+                        "#0  count (0x00000006) at prog.s:8\n"
+                        "#1  loop+1 (0x00000002) at prog.s:3\n"}},
+                      "", {}, "");
 }
 
 // finish returns from the frame selected, up and down select, frame N and

@@ -13,27 +13,8 @@
 
 namespace {
 
-// Counts down from 3, calling `count` (which adds one to `total`) and
-// PUTting the counter each time round, then ends at `end`.
-const char program[] = R"(
-start:  ADDI r1, r0, 3
-loop:   CALL count
-        PUT r2, r1
-        ADDI r1, r1, -1
-        BNEI r1, 0, loop
-end:    JAL r0, end
-count:  LOAD r3, total(r0)
-        ADDI r3, r3, 1
-        STORE r3, total(r0)
-        RET
-total:  .word 0
-half:   .float -0.5
-)";
-
-const std::string held =
-    "The program is held before its first instruction; 'help' lists the commands.\n"
-    "=> start (0x00000000): 0x00010003  ADDI  r1, r0, 3\n"
-    "prog.s:2: start:  ADDI r1, r0, 3\n";
+const char* const program = count_down;
+const std::string& held = count_down_held;
 
 debug_session debug(const std::string& commands) { return debug_program(program, commands); }
 
@@ -196,6 +177,12 @@ TEST(DebugConsole, RegsAndStatsShowTheStateSoFar) {
               std::string::npos)
         << out;
     EXPECT_NE(out.find("TOTAL :                      3  \n"), std::string::npos);
+    // info registers is regs.
+    const size_t from = out.find("(simulate) regs\n") + 16;
+    const std::string regs = out.substr(from, out.find("(simulate) stats") - from);
+    debug_session again = debug("s 3\ninfo registers\n");
+    EXPECT_NE(again.result.out.find("(simulate) info registers\n" + regs), std::string::npos)
+        << again.result.out;
 }
 
 // quit, and the end of the input, leave at once without the statistics:

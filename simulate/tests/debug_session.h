@@ -10,6 +10,29 @@
 #include "simulate/tests/engine_choice.h"
 #include "testing/run_program.h"
 
+// Counts down from 3, calling `count` (which adds one to `total`) and
+// PUTting the counter each time round, then ends at `end`.
+inline const char count_down[] = R"(
+start:  ADDI r1, r0, 3
+loop:   CALL count
+        PUT r2, r1
+        ADDI r1, r1, -1
+        BNEI r1, 0, loop
+end:    JAL r0, end
+count:  LOAD r3, total(r0)
+        ADDI r3, r3, 1
+        STORE r3, total(r0)
+        RET
+total:  .word 0
+half:   .float -0.5
+)";
+
+// What the console prints before its first prompt on count_down.
+inline const std::string count_down_held =
+    "The program is held before its first instruction; 'help' lists the commands.\n"
+    "=> start (0x00000000): 0x00010003  ADDI  r1, r0, 3\n"
+    "prog.s:2: start:  ADDI r1, r0, 3\n";
+
 struct debug_session {
     program_result result;
     std::string written;  // write_file

@@ -63,9 +63,10 @@ std::vector<std::string> stops(const std::string& out) {
 TEST(DebuggingOptions, HelpNamesEveryOptionAndVersionExitsZero) {
     program_result help = run_program(program_path("simulate"), {"--help"});
     EXPECT_EQ(help.status, 0);
-    for (const char* option : {"--break", "--watch", "--max-instructions", "--trace=", "--trace-from", "--trace-limit",
-                               "--no-step-command", "--stats-json", "--profile=", "--profile-format",
-                               "--profile-folded", "--flame", "--timing", "--engine", "--help", "--version"})
+    for (const char* option :
+         {"--break", "--watch", "--max-instructions", "--trace=", "--trace-from", "--trace-limit",
+          "--no-step-command", "--stats-json", "--profile=", "--profile-format", "--profile-folded",
+          "--flame", "--timing", "--engine", "--help", "--version"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     EXPECT_EQ(run_program(program_path("simulate"), {"-h"}).out, help.out);
     program_result version = run_program(program_path("simulate"), {"--version"});
@@ -94,7 +95,8 @@ TEST(DebuggingOptions, WrongValuesAreNamedAndNothingIsWritten) {
         {{"-b", "loop+1048575"},
          "simulate: --break: 'loop+1048575' lies outside the memory (0 to 1048575)\n"},
         {{"-b", "cell_count"}, "simulate: --break: 'cell_count' is a constant, not a label\n"},
-        {{"-t", "t.txt", "--trace-limit", "0"}, "simulate: --trace-limit '0' is not a count above 0\n" + try_help},
+        {{"-t", "t.txt", "--trace-limit", "0"},
+         "simulate: --trace-limit '0' is not a count above 0\n" + try_help},
         {{"-t", "t.txt", "--trace-from", "nowhere"},
          "simulate: --trace-from: no label 'nowhere' in the symbol map\n"},
         {{"-n", "0"}, "simulate: --max-instructions '0' is not a count above 0\n" + try_help},

@@ -179,11 +179,13 @@ TEST_F(Expression, ShapesAndWhatTheyRead) {
         shape form;
         bool reads_machine;
     } cases[] = {
-        {"12", shape::number, false},   {"'a'", shape::number, false},   {"loop", shape::label, false},
-        {"COUNT", shape::constant, false}, {"sp", shape::a_register, true}, {"pc", shape::a_register, true},
+        {"12", shape::number, false},          {"'a'", shape::number, false},
+        {"loop", shape::label, false},         {"COUNT", shape::constant, false},
+        {"sp", shape::a_register, true},       {"pc", shape::a_register, true},
         {"*counts", shape::memory_word, true}, {"*(sp + 1)", shape::memory_word, true},
-        {"loop+1", shape::other, false},  {"(12)", shape::other, false},  {"-1", shape::other, false},
-        {"*r1 + 1", shape::other, true},  {"r1 == 3", shape::other, true},
+        {"loop+1", shape::other, false},       {"(12)", shape::other, false},
+        {"-1", shape::other, false},           {"*r1 + 1", shape::other, true},
+        {"r1 == 3", shape::other, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
