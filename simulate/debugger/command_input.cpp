@@ -119,7 +119,9 @@ int read_key(EditLine*, wchar_t* key) {
 }
 
 // The editor and its history, made at the first command read from a terminal
-// and kept for the rest of the process.
+// and kept for the rest of the process: never ended, since el_end would
+// drop the names of the functions it was given without freeing them, and
+// the terminal is in its own mode again whenever el_gets has returned.
 struct line_editor {
     EditLine* editor;
     History* history;
@@ -135,10 +137,6 @@ struct line_editor {
         el_set(editor, EL_GETCFN, read_key);
         // The terminal is put back in order before a signal ends the process.
         el_set(editor, EL_SIGNAL, 1);
-    }
-    ~line_editor() {
-        history_end(history);
-        el_end(editor);
     }
 
     std::optional<std::string> read(const char* prompt) {
