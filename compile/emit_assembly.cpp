@@ -1,0 +1,271 @@
+// The assembly of one function.
+#include "compile/emit_assembly.h"
+
+#include "compile/target_registers.h"
+
+std::string target::register_name(int r) { return "r" + std::to_string(r); }
+
+int64_t low_data::place(int64_t words) {
+    if (next_ + words > 32768) return -1;
+    int64_t at = next_;
+    next_ += words;
+    return at;
+}
+
+namespace {
+
+using target::register_name;
+
+bool fits_immediate(int64_t v) { return v >= -32768 && v <= 32767; }
+
+class emitter {
+public:
+    emitter(const function_code& f, low_data& data) : f_(f), data_(data) {}
+
+    emitted_function run(const std::string& heading) {
+        lay_out_frame();
+        out_ += "\n; " + heading + "\n";
+        out_ += f_.label + ":\n";
+        prologue();
+        for (size_t b = 0; b < f_.blocks.size(); ++b) {
+            if (b > 0 && labelled_[b]) out_ += block_label(static_cast<int>(b)) + ":\n";
+            const auto& code = f_.blocks[b].code;
+            for (size_t k = 0; k < code.size(); ++k) emit(code[k], static_cast<int>(b));
+        }
+        result_.text = std::move(out_);
+        return std::move(result_);
+    }
+
+private:
+    void lay_out_frame() {
+        labelled_.assign(f_.blocks.size(), false);
+        for (const basic_block& b : f_.blocks)
+            for (int t : b.code.back().targets) labelled_[static_cast<size_t>(t)] = true;
+        int64_t offset = f_.outgoing_words;
+        for (const frame_slot& s : f_.slots) {
+            slot_offsets_.push_back(offset);
+            offset += s.words;
+        }
+        locals_ = offset;
+        saved_ = static_cast<int64_t>(f_.saved_registers.size());
+        has_frame_ = f_.makes_calls || locals_ > 0 || saved_ > 0;
+        // Below the frame record: the saved registers, then the locals.
+        frame_ = locals_ + saved_;
+        incoming_ = has_frame_ ? frame_ + 2 : 0;
+    }
+
+    std::string block_label(int b) const { return "__" + f_.label + "_" + std::to_string(b); }
+
+    void line(const std::string& text) { out_ += "        " + text + "\n"; }
+    void op(const std::string& mnemonic, const std::string& operands) {
+        std::string m = mnemonic;
+        while (m.size() < 6) m += ' ';
+        line(m + operands);
+    }
+    static std::string r(int n) { return register_name(n); }
+
+    void add_to_sp(int64_t amount) {
+        if (amount == 0) return;
+        if (fits_immediate(amount)) {
+            op("ADDI",
+               r(target::stack_pointer) + ", " + r(target::stack_pointer) + ", " + std::to_string(amount));
+        } else {
+            op("LI", r(target::scratch) + ", " + std::to_string(amount));
+            op("ADD", r(target::stack_pointer) + ", " + r(target::stack_pointer) + ", " + r(target::scratch));
+        }
+    }
+
+    void prologue() {
+        if (!has_frame_) return;
+        const std::string sp = r(target::stack_pointer), fp = r(target::frame_pointer), lr = r(target::link);
+        line("; ENTER");
+        op("ADDI", sp + ", " + sp + ", -2");
+        op("STORE", lr + ", 1(" + sp + ")");
+        op("STORE", fp + ", 0(" + sp + ")");
+        op("MOV", fp + ", " + sp);
+        add_to_sp(-frame_);
+        for (int64_t i = 0; i < saved_; ++i)
+            op("STORE", r(f_.saved_registers[static_cast<size_t>(i)]) + ", " + std::to_string(-1 - i) + "(" +
+                            fp + ")");
+    }
+
+    void epilogue() {
+        if (has_frame_) {
+            const std::string sp = r(target::stack_pointer), fp = r(target::frame_pointer),
+                              lr = r(target::link);
+            for (int64_t i = 0; i < saved_; ++i)
+                op("LOAD", r(f_.saved_registers[static_cast<size_t>(i)]) + ", " + std::to_string(-1 - i) +
+                               "(" + fp + ")");
+            line("; LEAVE");
+            op("LOAD", lr + ", 1(" + fp + ")");
+            op("ADDI", sp + ", " + fp + ", 2");
+            op("LOAD", fp + ", 0(" + fp + ")");
+        }
+        op("JR", r(target::link) + ", 0");
+    }
+
+    // The immediate of a memory operand, as text; empty when it does not fit
+    // and `far` holds it as a number instead.
+    std::string memory_immediate(const instruction& i, int64_t& far) {
+        if (!i.symbol.empty())
+            return i.symbol + (i.imm > 0   ? "+" + std::to_string(i.imm)
+                               : i.imm < 0 ? std::to_string(i.imm)
+                                           : "");
+        int64_t v = i.imm;
+        if (i.slot == incoming_slot)
+            v += incoming_;
+        else if (i.slot >= 0)
+            v += slot_offsets_[static_cast<size_t>(i.slot)];
+        if (fits_immediate(v)) return std::to_string(v);
+        far = v;
+        return "";
+    }
+
+    void memory(const std::string& mnemonic, int value_register, const instruction& i) {
+        int64_t far = 0;
+        std::string imm = memory_immediate(i, far);
+        if (!imm.empty()) {
+            op(mnemonic, r(value_register) + ", " + imm + "(" + r(i.a) + ")");
+            return;
+        }
+        const std::string s = r(target::scratch);
+        op("LI", s + ", " + std::to_string(far));
+        op("ADD", s + ", " + s + ", " + r(i.a));
+        op(mnemonic, r(value_register) + ", 0(" + s + ")");
+    }
+
+    static const char* branch_mnemonic(condition c, bool immediate) {
+        switch (c) {
+            case condition::equal: return immediate ? "BEI" : "BE";
+            case condition::not_equal: return immediate ? "BNEI" : "BNE";
+            case condition::less: return immediate ? "BLI" : "BL";
+            case condition::greater_equal: return immediate ? "BGEI" : "BGE";
+            case condition::float_less: return "FBL";
+            case condition::float_greater_equal: return "FBLE";
+        }
+        return "";
+    }
+    static condition inverted(condition c) {
+        switch (c) {
+            case condition::equal: return condition::not_equal;
+            case condition::not_equal: return condition::equal;
+            case condition::less: return condition::greater_equal;
+            case condition::greater_equal: return condition::less;
+            case condition::float_less: return condition::float_greater_equal;
+            case condition::float_greater_equal: return condition::float_less;
+        }
+        return c;
+    }
+
+    void branch_to(condition c, const instruction& i, int target) {
+        std::string second = i.immediate ? std::to_string(i.imm) : r(i.b);
+        op(branch_mnemonic(c, i.immediate), r(i.a) + ", " + second + ", " + block_label(target));
+    }
+
+    void emit(const instruction& i, int block) {
+        const std::string d = i.d >= 0 ? r(i.d) : "";
+        const std::string a = r(i.a);
+        const std::string b = i.b >= 0 ? r(i.b) : "";
+        const int next = block + 1;
+        switch (i.op) {
+            case opcode::line: {
+                std::string text = i.text;
+                size_t start = text.find_first_not_of(" \t");
+                text = start == std::string::npos ? "" : text.substr(start);
+                line("; " + std::to_string(i.line) + ": " + text);
+                return;
+            }
+            case opcode::copy: op("MOV", d + ", " + a); return;
+            case opcode::constant: op("LI", d + ", " + std::to_string(static_cast<int32_t>(i.imm))); return;
+            case opcode::address:
+                op("LI", d + ", " + i.symbol +
+                             (i.imm > 0   ? "+" + std::to_string(i.imm)
+                              : i.imm < 0 ? std::to_string(i.imm)
+                                          : ""));
+                return;
+            case opcode::frame_address: {
+                int64_t far = 0;
+                std::string imm = memory_immediate(i, far);
+                if (!imm.empty()) {
+                    op("ADDI", d + ", " + a + ", " + imm);
+                } else {
+                    op("LI", r(target::scratch) + ", " + std::to_string(far));
+                    op("ADD", d + ", " + a + ", " + r(target::scratch));
+                }
+                return;
+            }
+            case opcode::add: op("ADD", d + ", " + a + ", " + b); return;
+            case opcode::sub: op("SUB", d + ", " + a + ", " + b); return;
+            case opcode::and_: op("AND", d + ", " + a + ", " + b); return;
+            case opcode::or_: op("OR", d + ", " + a + ", " + b); return;
+            case opcode::xor_: op("XOR", d + ", " + a + ", " + b); return;
+            case opcode::xnor: op("XNOR", d + ", " + a + ", " + b); return;
+            case opcode::add_immediate: op("ADDI", d + ", " + a + ", " + std::to_string(i.imm)); return;
+            case opcode::shift_left: op("SLL", d + ", " + a + ", " + std::to_string(i.imm)); return;
+            case opcode::shift_right: op("SRR", d + ", " + a + ", " + std::to_string(i.imm)); return;
+            case opcode::fadd: op("FADD", d + ", " + a + ", " + b); return;
+            case opcode::fsub: op("FSUB", d + ", " + a + ", " + b); return;
+            case opcode::fmul: op("FMUL", d + ", " + a + ", " + b); return;
+            case opcode::finv: op("FINV", d + ", " + a); return;
+            case opcode::fsqrt: op("FSQRT", d + ", " + a); return;
+            case opcode::sin: op("SIN", d + ", " + a); return;
+            case opcode::cos: op("COS", d + ", " + a); return;
+            case opcode::atan: op("ATAN", d + ", " + a); return;
+            case opcode::load: memory("LOAD", i.d, i); return;
+            case opcode::store: memory("STORE", i.b, i); return;
+            case opcode::get: op("GET", d); return;
+            case opcode::put: op("PUT", d + ", " + b); return;
+            case opcode::call:
+                op("JAL", r(target::link) + ", " + (i.symbol.empty() ? std::string("__call_t22") : i.symbol));
+                return;
+            case opcode::ret: epilogue(); return;
+            case opcode::jump:
+                if (i.targets[0] != next) op("BE", "r0, r0, " + block_label(i.targets[0]));
+                return;
+            case opcode::branch:
+                if (i.targets[1] == next) {
+                    branch_to(i.cond, i, i.targets[0]);
+                } else if (i.targets[0] == next) {
+                    branch_to(inverted(i.cond), i, i.targets[1]);
+                } else {
+                    branch_to(i.cond, i, i.targets[0]);
+                    op("BE", "r0, r0, " + block_label(i.targets[1]));
+                }
+                return;
+            case opcode::jump_table: {
+                jump_table_data table;
+                table.label = "__" + f_.label + "_table" + std::to_string(tables_++);
+                for (int t : i.targets) table.targets.push_back(block_label(t));
+                const std::string s = r(target::scratch);
+                int64_t address = data_.place(static_cast<int64_t>(table.targets.size()));
+                if (address >= 0) {
+                    op("LOAD", s + ", " + table.label + "(" + a + ")");
+                    result_.low_tables.push_back(std::move(table));
+                } else {
+                    op("LI", s + ", " + table.label);
+                    op("ADD", s + ", " + s + ", " + a);
+                    op("LOAD", s + ", 0(" + s + ")");
+                    result_.high_tables.push_back(std::move(table));
+                }
+                op("JR", s + ", 0");
+                return;
+            }
+        }
+    }
+
+    const function_code& f_;
+    low_data& data_;
+    std::string out_;
+    emitted_function result_;
+    std::vector<bool> labelled_;
+    std::vector<int64_t> slot_offsets_;
+    int64_t locals_ = 0, saved_ = 0, frame_ = 0, incoming_ = 0;
+    bool has_frame_ = false;
+    int tables_ = 0;
+};
+
+}  // namespace
+
+emitted_function emit_function(const function_code& f, const std::string& heading, low_data& data) {
+    return emitter(f, data).run(heading);
+}
