@@ -54,6 +54,13 @@ public:
     bool at_limit() const { return errors_.size() >= error_limit; }
 
     const std::vector<assembly_error>& errors() const { return errors_; }
+    // For a parse that is tried and then taken back: how many errors there
+    // are, and forgetting those after the first `count`.
+    size_t count() const { return errors_.size(); }
+    void forget_after(size_t count) {
+        errors_.resize(count);
+        last_ = {};
+    }
     const std::vector<assembly_error>& warnings() const { return warnings_; }
 
 private:

@@ -10,6 +10,22 @@ const type* parser::initialised_object(const type* t, std::vector<initial_word>&
     return t;
 }
 
+// Whether the value ahead is a whole record of type `t` (struct point p[2]
+// = {a, b}) rather than the first of its members' values with their braces
+// left out ({1, 2, 3, 4}): the value is parsed to see, then taken back.
+bool parser::starts_record_value(const type* t) {
+    size_t start = pos_, errors = errors_.count();
+    bool record = false;
+    try {
+        expression_ptr e = assignment_expression();
+        record = is_record(e->value_type) && e->value_type->record == t->record;
+    } catch (const syntax_error&) {
+    }
+    pos_ = start;
+    errors_.forget_after(errors);
+    return record;
+}
+
 bool parser::at_list_end() const { return at("}") || (at(",") && ahead(1).is("}")); }
 
 bool parser::at_string_for(const type* t) const {
@@ -32,7 +48,7 @@ int64_t parser::initialiser(const type* t, int64_t base, std::vector<initial_wor
             fail("variable of the incomplete type '" + type_name(t) + "' cannot be initialised");
         if (at("{")) {
             braced_record(t, base, words, static_storage);
-        } else if (top) {
+        } else if (top || starts_record_value(t)) {
             scalar_initialiser(t, base, words, static_storage);
         } else {
             elided(t, base, words, static_storage);

@@ -108,6 +108,7 @@ private:
     int64_t string_initialiser(const type* t, int64_t base, std::vector<initial_word>& words);
     bool at_string_for(const type* t) const;
     bool at_list_end() const;
+    bool starts_record_value(const type* t);
     void scalar_initialiser(const type* t, int64_t base, std::vector<initial_word>& words,
                             bool static_storage);
     bool is_address_constant(const expression& e) const;

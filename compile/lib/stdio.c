@@ -145,7 +145,7 @@ int printf(const char* format, ...) {
             continue;
         }
         p++;
-        int left = 0, zeros = 0, plus = 0, blank = 0;
+        int left = 0, zeros = 0, plus = 0, blank = 0, alternative = 0;
         for (;; p++) {
             if (*p == '-')
                 left = 1;
@@ -155,7 +155,9 @@ int printf(const char* format, ...) {
                 plus = 1;
             else if (*p == ' ')
                 blank = 1;
-            else if (*p != '#')
+            else if (*p == '#')
+                alternative = 1;
+            else
                 break;
         }
         int width = 0;
@@ -185,6 +187,7 @@ int printf(const char* format, ...) {
         const char* text = buffer;
         int length = 0;
         char sign = 0;
+        const char* prefix = "";
         int numeric = 1;
         switch (*p) {
             case 'd':
@@ -201,9 +204,19 @@ int printf(const char* format, ...) {
                 break;
             }
             case 'u': length = __decimal(va_arg(ap, unsigned), buffer); break;
-            case 'x': length = __digits_in_base(va_arg(ap, unsigned), 4, "0123456789abcdef", buffer); break;
-            case 'X': length = __digits_in_base(va_arg(ap, unsigned), 4, "0123456789ABCDEF", buffer); break;
-            case 'o': length = __digits_in_base(va_arg(ap, unsigned), 3, "01234567", buffer); break;
+            case 'x':
+            case 'X': {
+                unsigned v = va_arg(ap, unsigned);
+                length = __digits_in_base(v, 4, *p == 'x' ? "0123456789abcdef" : "0123456789ABCDEF", buffer);
+                if (alternative && v) prefix = *p == 'x' ? "0x" : "0X";
+                break;
+            }
+            case 'o': {
+                unsigned v = va_arg(ap, unsigned);
+                length = __digits_in_base(v, 3, "01234567", buffer);
+                if (alternative && v && precision <= length) prefix = "0";
+                break;
+            }
             case 'p':
                 buffer[0] = '0';
                 buffer[1] = 'x';
@@ -250,7 +263,9 @@ int printf(const char* format, ...) {
         }
         /* An integer's precision is its least number of digits. */
         int leading = numeric && precision > length ? precision - length : 0;
-        int total = length + leading + (sign != 0);
+        int prefix_length = 0;
+        while (prefix[prefix_length]) prefix_length++;
+        int total = length + leading + (sign != 0) + prefix_length;
         int padding = width > total ? width - total : 0;
         if (numeric && zeros && !left && precision < 0) {
             leading += padding;
@@ -259,6 +274,7 @@ int printf(const char* format, ...) {
         if (!left)
             for (; padding > 0; padding--) putchar(' ');
         if (sign) putchar(sign);
+        for (int i = 0; i < prefix_length; i++) putchar(prefix[i]);
         for (int i = 0; i < leading; i++) putchar('0');
         for (int i = 0; i < length; i++) putchar(text[i]);
         for (; padding > 0; padding--) putchar(' ');
