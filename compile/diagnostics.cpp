@@ -9,6 +9,12 @@ int source_texts::add(std::string name, std::string text, source_position includ
     return static_cast<int>(files_.size() - 1);
 }
 
+const std::string* source_texts::intern(const std::string& name) {
+    auto& kept = names_[name];
+    if (!kept) kept = std::make_unique<std::string>(name);
+    return kept.get();
+}
+
 std::string_view source_texts::line(source_position at) const {
     if (at.file < 0 || at.line < 1) return {};
     const file& f = files_[at.file];

@@ -3,6 +3,8 @@
 // assembler shows its own.
 #pragma once
 
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +30,8 @@ public:
     // The line without its line end.
     std::string_view line(source_position at) const;
     size_t size() const { return files_.size(); }
+    // One lasting copy of each macro name that tokens point to.
+    const std::string* intern(const std::string& name);
 
 private:
     struct file {
@@ -36,6 +40,7 @@ private:
         std::vector<size_t> line_starts;
     };
     std::vector<file> files_;
+    std::map<std::string, std::unique_ptr<std::string>> names_;
 };
 
 // The errors of one compilation, in the order found; a run of cascading

@@ -166,7 +166,7 @@ private:
             for (;;) {
                 char d = in_.peek();
                 if (in_.done() || d == '\n') {
-                    error(t.at, c == '"' ? "unterminated string" : "unterminated character constant");
+                    t.error = c == '"' ? "unterminated string" : "unterminated character constant";
                     t.text += c;
                     return t;
                 }

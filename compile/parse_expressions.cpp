@@ -353,7 +353,7 @@ expression_ptr parser::character_constant(const token& t) {
     character_values c = quoted_values(t.text);
     if (!c.error.empty()) {
         source_position at = t.at;
-        if (t.macro.empty()) at.column += static_cast<int>(c.error_offset);
+        if (!t.macro) at.column += static_cast<int>(c.error_offset);
         error(at, c.error);
         return integer_constant(0, types_.int_type(), t.at);
     }
@@ -374,7 +374,7 @@ expression_ptr parser::string_literal() {
         character_values c = quoted_values(t.text);
         if (!c.error.empty()) {
             source_position at = t.at;
-            if (t.macro.empty()) at.column += static_cast<int>(c.error_offset);
+            if (!t.macro) at.column += static_cast<int>(c.error_offset);
             error(at, c.error);
         }
         values.insert(values.end(), c.values.begin(), c.values.end());

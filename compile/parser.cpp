@@ -64,7 +64,7 @@ void parser::expect(const char* punctuator) {
     if (std::string(punctuator) == ";" && pos_ > 0 && here().line_start) {
         const token& last = tokens_[pos_ - 1];
         source_position after = last.at;
-        if (last.macro.empty()) after.column += static_cast<int>(last.text.size());
+        if (!last.macro) after.column += static_cast<int>(last.text.size());
         error(after, "expected ';' after '" + last.text + "'");
         throw syntax_error{};
     }
@@ -88,7 +88,9 @@ void parser::fail_at(const token& t, const std::string& message) {
 
 void parser::error(source_position at, const std::string& message) { errors_.error(at, message); }
 
-void parser::error_at(const token& t, const std::string& message) { errors_.error(t.at, message, t.macro); }
+void parser::error_at(const token& t, const std::string& message) {
+    errors_.error(t.at, message, t.macro_name());
+}
 
 void parser::warning(source_position at, const std::string& message) { errors_.warning(at, message); }
 

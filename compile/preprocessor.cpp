@@ -17,7 +17,7 @@ namespace {
 
 constexpr size_t include_depth_limit = 64;
 constexpr size_t nested_expansion_limit = 256;
-constexpr size_t expansion_token_limit = size_t{1} << 24;
+constexpr size_t expansion_token_limit = size_t{1} << 20;
 
 struct macro {
     std::string name;
@@ -76,11 +76,12 @@ public:
                 }
                 continue;
             }
-            if (t.line_start && t.is("#") && t.hidden == 0 && t.macro.empty()) {
+            if (t.line_start && t.is("#") && t.hidden == 0 && !t.macro) {
                 directive(t);
                 continue;
             }
             if (expand(t)) continue;
+            if (t.error) errors_.error(t.at, t.error, t.macro_name());
             out.push_back(std::move(t));
         }
     }
@@ -141,6 +142,10 @@ private:
     void include(const token& hash, std::vector<token> line) {
         if (line.empty()) {
             errors_.error(hash.at, "#include expects \"FILENAME\" or <FILENAME>");
+            return;
+        }
+        if (line[0].error) {
+            errors_.error(line[0].at, line[0].error);
             return;
         }
         if (line[0].kind != token_kind::string && !line[0].is("<")) line = expand_list(std::move(line));
@@ -473,9 +478,13 @@ private:
     int united(int a, int b) {
         if (a == 0) return b;
         if (b == 0 || a == b) return a;
-        std::vector<int> s = hide_sets_[a];
-        s.insert(s.end(), hide_sets_[b].begin(), hide_sets_[b].end());
-        return hide_set_of(std::move(s));
+        auto [it, fresh] = unions_.try_emplace({a, b}, 0);
+        if (fresh) {
+            std::vector<int> s = hide_sets_[a];
+            s.insert(s.end(), hide_sets_[b].begin(), hide_sets_[b].end());
+            it->second = hide_set_of(std::move(s));
+        }
+        return it->second;
     }
     int intersected(int a, int b) {
         if (a == b) return a;
@@ -523,7 +532,8 @@ private:
         int depth = 0;
         for (;;) {
             if (peek().kind == token_kind::end) {
-                errors_.error(name.at, "unterminated argument list of macro '" + m.name + "'", name.macro);
+                errors_.error(name.at, "unterminated argument list of macro '" + m.name + "'",
+                              name.macro_name());
                 return false;
             }
             token t = pop();
@@ -547,7 +557,7 @@ private:
                           "macro '" + m.name + "' takes " + std::to_string(m.parameters.size()) +
                               " argument" + (m.parameters.size() == 1 ? "" : "s") + ", given " +
                               std::to_string(arguments.size()),
-                          name.macro);
+                          name.macro_name());
             return false;
         }
         return true;
@@ -573,7 +583,7 @@ private:
             errors_.error(
                 use.at,
                 "pasting \"" + left.text + "\" and \"" + right.text + "\" does not give a valid token",
-                use.macro.empty() ? use.text : use.macro);
+                use.macro ? *use.macro : use.text);
             return left;
         }
         token t = lexed[0];
@@ -611,10 +621,14 @@ private:
                 std::vector<token> right =
                     rp >= 0 ? arguments[static_cast<size_t>(rp)] : std::vector<token>{r};
                 ++i;
-                if (m.function_like && rp >= 0 && m.variadic &&
-                    static_cast<size_t>(rp) + 1 == m.parameters.size() && right.empty() && !placemarker &&
-                    !out.empty() && out.back().is(",")) {
-                    out.pop_back();  // , ## __VA_ARGS__ with no variable arguments
+                bool variable_arguments = m.function_like && rp >= 0 && m.variadic &&
+                                          static_cast<size_t>(rp) + 1 == m.parameters.size();
+                if (variable_arguments && !placemarker && !out.empty() && out.back().is(",")) {
+                    // , ## __VA_ARGS__: the comma goes with no variable arguments, and stays before them.
+                    if (right.empty())
+                        out.pop_back();
+                    else
+                        out.insert(out.end(), right.begin(), right.end());
                     continue;
                 }
                 if (right.empty()) continue;
@@ -651,7 +665,7 @@ private:
         auto it = macros_.find(t.text);
         if (it == macros_.end() || hides(t.hidden, t.text)) return false;
         const macro& m = it->second;
-        std::string outermost = t.macro.empty() ? t.text : t.macro;
+        const std::string* outermost = t.macro ? t.macro : files_.intern(t.text);
         if (m.special != macro::ordinary) {
             token v = t;
             v.macro = outermost;
@@ -681,7 +695,7 @@ private:
         if (produced_ > expansion_token_limit) {
             errors_.error(
                 t.at, "macro expansion makes more than " + std::to_string(expansion_token_limit) + " tokens",
-                outermost);
+                *outermost);
             overflowed_ = true;
             return true;
         }
@@ -709,6 +723,7 @@ private:
     std::vector<std::vector<int>> hide_sets_;
     std::map<std::vector<int>, int> hide_set_index_;
     std::map<std::string, int> name_ids_;
+    std::map<std::pair<int, int>, int> unions_;
     size_t nesting_ = 0, produced_ = 0;
     bool overflowed_ = false;
 };

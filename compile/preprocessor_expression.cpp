@@ -30,7 +30,7 @@ private:
     using value = preprocessor_value;
 
     [[noreturn]] void fail(const token& at, const std::string& message) {
-        errors_.error(at.at, message, at.macro);
+        errors_.error(at.at, message, at.macro_name());
         throw failure{};
     }
     const token& here() const { return index_ < tokens_.size() ? tokens_[index_] : tokens_.back(); }

@@ -26,7 +26,7 @@ public:
         collect_definitions();
         auto main_it = by_name_.find("main");
         if (main_it == by_name_.end() || !main_it->second.function || main_it->second.sym->unit != 0) {
-            errors_.error({}, "the program defines no function 'main'");
+            errors_.error({0, 1, 0}, "the program defines no function 'main'");
             return {};
         }
         reach(main_it->second, {});

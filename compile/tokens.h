@@ -26,8 +26,12 @@ struct token {
     // may not expand again in it (an index of its hide-set table), and the
     // outermost macro whose use it comes from, for errors.
     int hidden = 0;
-    std::string macro;
+    const std::string* macro = nullptr;
+    // What is wrong with the spelling (an unterminated string), reported if
+    // the token is not in a group that a conditional skips.
+    const char* error = nullptr;
 
     bool is(const char* spelling) const { return kind == token_kind::punctuator && text == spelling; }
     bool is_name(const char* name) const { return kind == token_kind::identifier && text == name; }
+    std::string macro_name() const { return macro ? *macro : ""; }
 };
