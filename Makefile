@@ -32,9 +32,11 @@ test:
 	@$(MAKE) fuzzers
 	fuzz/run_fuzzers.sh $(FUZZ_BUILD) $(SMOKE_SECONDS) smoke
 
+# DEMO_SIZE=640x480 renders the ray tracer's picture at another size.
+DEMO_SIZE ?=
 demo: all
 	@tools/check-deps.sh demo
-	@examples/demo.sh $(BUILD)
+	@examples/demo.sh $(BUILD) $(DEMO_SIZE)
 
 # The simulator's benchmark suite, on the release build.
 bench:

@@ -1,6 +1,9 @@
 ; Words of four bytes, least significant first, as read_file holds them:
 ; macros for the programs that read such words (bench/*_mix.s,
-; fpucheck/fpucheck.s). This file places no words of its own.
+; fpucheck/fpucheck.s). This file places no words of its own, and may be
+; included more than once.
+.ifndef _stdlib_words
+_stdlib_words = 1
 
 ; read_word WORD, BYTE: WORD = the next four bytes of read_file as a word.
 ; BYTE is overwritten.
@@ -23,3 +26,5 @@
         SLL   \byte, \byte, 24
         OR    \word, \word, \byte
 .endm
+
+.endif

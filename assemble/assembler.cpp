@@ -24,6 +24,16 @@ assembler::assembler(std::string_view source, const assembly_options& options)
     files_.push_back({options.source_name, options.source_identity.empty()
                                                ? file_identity(options.source_name)
                                                : options.source_identity});
+    if (!options.definitions.empty()) {
+        files_.push_back({"<command line>", "<command line>"});
+        std::string& lines = texts_.emplace_back();
+        for (const std::string& d : options.definitions) {
+            const size_t equals = d.find('=');
+            lines += equals == std::string::npos ? d + " = 1\n"
+                                                 : d.substr(0, equals) + " = " + d.substr(equals + 1) + "\n";
+        }
+        read_text(1, lines, -1);
+    }
     reading_.push_back(0);
     read_text(0, source, -1);
     if (!too_long_ && !stopped_) second_pass();
@@ -33,6 +43,7 @@ assembly assembler::result() && {
     std::stable_sort(errors_.begin(), errors_.end(),
                      [](const auto& a, const auto& b) { return a.line < b.line; });
     for (const auto& e : errors_) out_.errors.push_back(full_error(e));
+    for (const auto& w : warnings_) out_.warnings.push_back(full_error(w));
     if (stopped_) {
         out_.errors.push_back(full_error(*stopped_));
         out_.errors.back().message =

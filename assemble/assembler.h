@@ -27,9 +27,10 @@ struct assembly {
     std::vector<uint32_t> words;         // the image words
     std::string prefix;                  // text of .prefix (or of --listing-command), empty if none
     std::vector<assembly_error> errors;  // empty on success; else in the order of the lines, and words empty
-    symbol_map map;                      // every label and constant, and the data ranges (no image stamp)
-    std::vector<std::string> included;   // every file that .include read, as named, in order
-    std::string listing;                 // with assembly_options::listing
+    std::vector<assembly_error> warnings;  // of .warning, whose messages start "warning: "
+    symbol_map map;                        // every label and constant, and the data ranges (no image stamp)
+    std::vector<std::string> included;     // every file that .include read, as named, in order
+    std::string listing;                   // with assembly_options::listing
 };
 
 struct assembly_options {
@@ -40,15 +41,23 @@ struct assembly_options {
     // Folders where .include looks for a relative name that is not beside
     // the including file, in this order.
     std::vector<std::string> include_directories;
+    // Where .include looks last: the standard library's folders
+    // (standard_include_directories in assemble/main.cpp).
+    std::vector<std::string> standard_directories;
     include_reader read_include = read_included_file;
     // The identity of the source itself as read_include would give it, so
     // that an include of it is seen as a cycle; by default its file's.
     std::string source_identity;
     bool listing = false;  // fill assembly::listing
+    // Constants defined before the source's first line, as -D NAME=VALUE
+    // (or NAME alone, for 1) gives them.
+    std::vector<std::string> definitions;
 };
 
 // The step-command prefix (isa/program_image.h) holds the text zero-padded:
-// at most 255 bytes of it.
+// a command that the console runs alone is at most 255 bytes of it. A .prefix
+// of the block's whole 256 bytes has no zero byte, and the console's
+// "-d -b PC" continues it (as --listing-command's blanks do).
 constexpr size_t max_prefix_text = step_prefix_bytes - 1;
 
 // The most words a program may have, leaving room in the memory for the

@@ -15,11 +15,20 @@ void assembler::directive(int line, const source_line& parts) {
         {".org", &assembler::org_directive},         {".equ", &assembler::equ_directive},
         {".include", &assembler::include_directive}, {".macro", &assembler::macro_directive},
         {".endm", &assembler::endm_directive},       {".prefix", &assembler::prefix_directive},
+        {".error", &assembler::message_directive},   {".warning", &assembler::message_directive},
     };
     auto it = directives.find(lower_case(parts.mnemonic));
     if (it == directives.end())
         return error(line, parts.mnemonic, "unknown directive " + in_quotes(parts.mnemonic));
     (this->*it->second)(line, parts);
+}
+
+std::optional<std::string> assembler::string_operand(int line, std::string_view text) {
+    std::string problem;
+    size_t at = 0;
+    auto bytes = parse_string(text, &problem, &at);
+    if (!bytes) record({line, column_of(line, text) + static_cast<int>(at), problem});
+    return bytes;
 }
 
 bool assembler::operand_count(int line, const source_line& parts, size_t least, size_t most) {
@@ -56,11 +65,8 @@ void assembler::ascii_directive(int line, const source_line& parts) {
     if (!operand_count(line, parts, 1, SIZE_MAX)) return;
     const bool terminated = lower_case(parts.mnemonic) == ".asciz";
     for (std::string_view o : parts.operands) {
-        auto text = parse_string(o);
-        if (!text) {
-            error(line, o, "expected a double-quoted string, got " + std::string(o));
-            continue;
-        }
+        auto text = string_operand(line, o);
+        if (!text) continue;
         for (char c : *text)
             place_data(line, parts.mnemonic, data_kind::ascii, static_cast<unsigned char>(c));
         if (terminated) place_data(line, parts.mnemonic, data_kind::ascii, 0);
@@ -119,18 +125,21 @@ void assembler::equ_directive(int line, const source_line& parts) {
 void assembler::include_directive(int line, const source_line& parts) {
     if (!operand_count(line, parts, 1, 1)) return;
     std::string_view text = parts.operands[0];
-    auto name = parse_string(text);
-    if (!name) return error(line, text, "expected a double-quoted string, got " + std::string(text));
+    auto name = string_operand(line, text);
+    if (!name) return;
     if (reading_.size() + expansion_depth_ >= deepest_nesting)
         return error(line, text, "macros and includes nested deeper than " + std::to_string(deepest_nesting));
-    // Beside the including file, then in each include folder; an absolute
-    // name is itself wherever it is looked for.
+    // Beside the including file, then in each include folder, then in the
+    // standard library's; an absolute name is itself wherever it is looked for.
     namespace fs = std::filesystem;
     const fs::path including = files_[static_cast<size_t>(lines_[static_cast<size_t>(line)].file)].name;
     std::vector<std::string> candidates = {(including.parent_path() / *name).string()};
-    if (fs::path(*name).is_relative())
+    if (fs::path(*name).is_relative()) {
         for (const auto& folder : options_.include_directories)
             candidates.push_back((fs::path(folder) / *name).string());
+        for (const auto& folder : options_.standard_directories)
+            candidates.push_back((fs::path(folder) / *name).string());
+    }
     for (const auto& path : candidates) {
         included_text found = options_.read_include(path);
         if (!found.exists) continue;
@@ -192,12 +201,12 @@ void assembler::endm_directive(int line, const source_line& parts) {
 void assembler::prefix_directive(int line, const source_line& parts) {
     if (!operand_count(line, parts, 1, 1)) return;
     std::string_view text = parts.operands[0];
-    auto prefix = parse_string(text);
-    if (!prefix) return error(line, text, "expected a double-quoted string, got " + std::string(text));
-    if (prefix->size() > max_prefix_text)
+    auto prefix = string_operand(line, text);
+    if (!prefix) return;
+    if (prefix->size() > step_prefix_bytes)
         return error(line, text,
-                     "prefix of " + std::to_string(prefix->size()) + " bytes is longer than " +
-                         std::to_string(max_prefix_text));
+                     "prefix of " + std::to_string(prefix->size()) + " bytes is longer than the block's " +
+                         std::to_string(step_prefix_bytes));
     if (prefix_line_ >= 0)
         return error(line, parts.mnemonic, "second .prefix (the first is " + where(prefix_line_, line) + ")");
     prefix_line_ = line;

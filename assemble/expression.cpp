@@ -1,5 +1,7 @@
 // A recursive-descent parser that computes as it reads; one function per
-// level of precedence.
+// level of precedence. Parentheses and unary operators nest at most
+// deepest_nesting deep, so that no expression, however long, runs the
+// parser out of stack.
 #include "assemble/expression.h"
 
 #include <optional>
@@ -9,6 +11,8 @@
 #include "isa/symbol_map.h"
 
 namespace {
+
+constexpr int deepest_nesting = 256;
 
 // A value on the way: nullopt while a name has no value yet.
 using partial = std::optional<int64_t>;
@@ -33,6 +37,7 @@ private:
     partial binary_level(std::initializer_list<std::string_view> operators, Next next, Apply apply) {
         partial left = (this->*next)();
         for (;;) {
+            if (failed_) return std::nullopt;
             std::string_view op = match(operators);
             if (op.empty()) return left;
             size_t at = at_ - op.size();
@@ -79,12 +84,23 @@ private:
             });
     }
 
+    // One level deeper, or the error at `at` when that is too deep.
+    bool deeper(size_t at) {
+        if (++depth_ <= deepest_nesting) return true;
+        fail("expression nested too deeply (more than " + std::to_string(deepest_nesting) +
+                 " parentheses and unary operators)",
+             at);
+        return false;
+    }
+
     partial unary() {
         skip_blanks();
         if (at_ < text_.size() && (text_[at_] == '-' || text_[at_] == '+' || text_[at_] == '~')) {
             char op = text_[at_];
             size_t at = at_++;
+            if (!deeper(at)) return std::nullopt;
             partial operand = unary();
+            --depth_;
             if (!operand || failed_) return std::nullopt;
             if (op == '-') return *operand == INT64_MIN ? overflowed(at) : partial(-*operand);
             return op == '~' ? ~*operand : *operand;
@@ -100,14 +116,22 @@ private:
         const char c = text_[at_];
         partial value;
         if (c == '(') {
+            if (!deeper(at_)) return std::nullopt;
             ++at_;
             value = bitwise_or();
+            --depth_;
             if (failed_) return std::nullopt;
             if (at_ == text_.size() || text_[at_] != ')') return fail("missing ')'", start);
             ++at_;
         } else if (c == '\'') {
             size_t length = character_literal_length(text_.substr(at_));
-            if (length == 0) return fail("malformed character literal", start);
+            if (length == 0) {
+                if (at_ + 1 < text_.size() && text_[at_ + 1] == '\\') {
+                    size_t after = at_ + 2;
+                    if (!parse_escape(text_, after)) return fail(escape_problem(text_, at_ + 2), start + 1);
+                }
+                return fail("malformed character literal", start);
+            }
             value = *parse_character(text_.substr(at_, length));
             at_ += length;
         } else if (c == '.' && (at_ + 1 == text_.size() || !is_name_character(text_[at_ + 1]))) {
@@ -125,14 +149,17 @@ private:
 
     // A number or a name.
     partial word(std::string_view word, size_t at) {
-        if (word[0] >= '0' && word[0] <= '9') {
+        const bool local_reference = word.size() >= 2 && (word.back() == 'b' || word.back() == 'f') &&
+                                     word.find_first_not_of("0123456789") == word.size() - 1;
+        if (word[0] >= '0' && word[0] <= '9' && !local_reference) {
             bool too_large = false;
             if (auto number = parse_number(word, &too_large)) return *number;
             return fail(too_large ? "number " + std::string(word) + " does not fit 64 bits"
                                   : "malformed number '" + std::string(word) + "'",
                         at);
         }
-        if (!is_symbol_name(word)) return fail("expected a number, got register " + std::string(word), at);
+        if (!local_reference && !is_symbol_name(word))
+            return fail("expected a number, got register " + std::string(word), at);
         name_value name = lookup_(word);
         switch (name.state) {
             case name_value::known: return name.value;
@@ -182,6 +209,7 @@ private:
     size_t at_ = 0;
     int64_t dot_;
     const name_lookup& lookup_;
+    int depth_ = 0;
     bool failed_ = false;
     std::string error_;
     size_t error_offset_ = 0;

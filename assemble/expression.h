@@ -33,5 +33,6 @@ struct evaluation {
     size_t offset = 0;
 };
 
-// `dot` is the value of `.`; `lookup` gives every other name.
+// `dot` is the value of `.`; `lookup` gives every other name, and the
+// references to numeric local labels: 1b, 1f.
 evaluation evaluate(std::string_view text, int64_t dot, const name_lookup& lookup);

@@ -50,6 +50,8 @@ std::vector<std::string> operand_names(const pseudo_instruction& pseudo) {
 }  // namespace
 
 void assembler::read_text(int file, std::string_view text, int context) {
+    const size_t open_conditions = conditions_.size(), outer_floor = condition_floor_;
+    condition_floor_ = open_conditions;  // an .endif closes no .if of the including file
     int number = 0;
     for (size_t start = 0; start <= text.size() && !stopped_;) {
         size_t end = std::min(text.find('\n', start), text.size());
@@ -61,6 +63,8 @@ void assembler::read_text(int file, std::string_view text, int context) {
         start = end + 1;
     }
     close_definition();
+    close_conditions(open_conditions);
+    condition_floor_ = outer_floor;
 }
 
 void assembler::close_definition() {
@@ -74,6 +78,7 @@ void assembler::read_line(int line) {
     if (stopped_) return;
     const source_line parts = split_line(lines_[static_cast<size_t>(line)].text);
     if (defining_) return keep_in_definition(line, parts);
+    if (conditional_directive(line, parts) || skipping()) return;
     for (std::string_view name : parts.labels) define_label(line, name);
     if (!parts.error.empty()) {
         error(line, parts.error_at, parts.error);
@@ -134,6 +139,7 @@ void assembler::instruction(int line, const source_line& parts, const instructio
 
 void assembler::pseudo_instruction_line(int line, const source_line& parts,
                                         const pseudo_instruction& pseudo) {
+    if (pseudo.mnemonic == "PUSH" || pseudo.mnemonic == "POP") return register_list_line(line, parts, pseudo);
     const std::vector<std::string> names = operand_names(pseudo);
     if (parts.operands.size() != names.size()) {
         error(line, parts.mnemonic, count_message(pseudo.mnemonic, names, parts.operands.size()));
@@ -141,19 +147,43 @@ void assembler::pseudo_instruction_line(int line, const source_line& parts,
     }
     if (pseudo.expansion.empty()) return load_immediate_line(line, parts, pseudo.mnemonic == "FLI");
     // The expansion's operands: the pseudo-instruction's own where the
-    // expansion names them, else the expansion's text.
-    const source_line expansion = split_line(pseudo.expansion);
-    statement s = at_line(line, piece::instruction, parts.mnemonic);
-    for (std::string_view o : expansion.operands) {
-        auto named = std::find(names.begin(), names.end(), o);
-        s.operands.push_back(
-            named == names.end() ? o : parts.operands[static_cast<size_t>(named - names.begin())]);
+    // expansion names them (with a constant added: `cimm + 1`), else the
+    // expansion's text.
+    const uint32_t dot = address_;
+    for (size_t at = 0; at < pseudo.expansion.size();) {
+        const size_t end = std::min(pseudo.expansion.find('\n', at), pseudo.expansion.size());
+        const source_line expansion = split_line(pseudo.expansion.substr(at, end - at));
+        at = end + 1;
+        statement s = at_line(line, piece::instruction, parts.mnemonic);
+        s.dot = dot;
+        for (std::string_view o : expansion.operands) {
+            const size_t plus = o.find(" + ");
+            if (plus != std::string_view::npos) s.bias = std::stoi(std::string(o.substr(plus + 3)));
+            const std::string_view name = o.substr(0, plus);
+            auto named = std::find(names.begin(), names.end(), name);
+            s.operands.push_back(
+                named == names.end() ? o : parts.operands[static_cast<size_t>(named - names.begin())]);
+        }
+        if (expansion.mnemonic == ".word")
+            s.kind = piece::word;
+        else
+            s.form = find_form(expansion.mnemonic);
+        place(std::move(s));
     }
-    if (expansion.mnemonic == ".word")
-        s.kind = piece::word;
-    else
-        s.form = find_form(expansion.mnemonic);
-    place(std::move(s));
+}
+
+void assembler::register_list_line(int line, const source_line& parts, const pseudo_instruction& pseudo) {
+    if (parts.operands.empty()) {
+        error(line, parts.mnemonic, std::string(pseudo.mnemonic) + " takes at least 1 register, got 0");
+        return place_stand_in(line, parts.mnemonic);
+    }
+    std::vector<unsigned> registers;
+    for (std::string_view o : parts.operands) registers.push_back(reg(line, o));
+    for (uint32_t word : pseudo.mnemonic == "PUSH" ? push_registers(registers) : pop_registers(registers)) {
+        statement s = at_line(line, piece::encoded, parts.mnemonic);
+        s.word = word;
+        place(std::move(s));
+    }
 }
 
 void assembler::load_immediate_line(int line, const source_line& parts, bool float_value) {
@@ -172,7 +202,7 @@ void assembler::load_immediate_line(int line, const source_line& parts, bool flo
         if (!f.error.empty()) error(line, text, f.error);
         return place_words(load_immediate(rd, f.word));
     }
-    const evaluation e = evaluate(text, dot, lookup(false));
+    const evaluation e = evaluate(text, dot, lookup(false, line));
     if (e.state == evaluation::known) {
         bool fits = in_range(line, text, e.value, INT32_MIN, UINT32_MAX, "LI value");
         return place_words(load_immediate(rd, fits ? static_cast<uint32_t>(e.value) : 0));
@@ -212,6 +242,8 @@ void assembler::expand(int line, const source_line& parts, const macro& m) {
     contexts_.push_back({"in macro " + in_quotes(m.name) + " used at " + place_of(line),
                          lines_[static_cast<size_t>(line)].context, true});
     const int context = static_cast<int>(contexts_.size() - 1);
+    const size_t open_conditions = conditions_.size(), outer_floor = condition_floor_;
+    condition_floor_ = open_conditions;
     ++expansion_depth_;
     for (int body_line : m.body) {
         const line_record b = lines_[static_cast<size_t>(body_line)];
@@ -221,6 +253,8 @@ void assembler::expand(int line, const source_line& parts, const macro& m) {
     }
     --expansion_depth_;
     close_definition();
+    close_conditions(open_conditions);
+    condition_floor_ = outer_floor;
 }
 
 void assembler::keep_in_definition(int line, const source_line& parts) {

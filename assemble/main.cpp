@@ -1,5 +1,5 @@
-// assemble SOURCE -o IMAGE [-l LISTING] [--map MAP | --no-map] [-I DIR] [--depfile FILE]
-//          [--no-prefix] [--listing-command CMD]
+// assemble SOURCE -o IMAGE [-l LISTING] [--map MAP | --no-map] [-I DIR] [-D NAME[=VALUE]]
+//          [--depfile FILE] [--no-prefix] [--listing-command CMD]
 #include <getopt.h>
 #include <sys/stat.h>
 
@@ -22,8 +22,8 @@
 namespace {
 
 const char usage[] =
-    "usage: assemble SOURCE -o IMAGE [-l LISTING] [--map MAP | --no-map] [-I DIR] [--depfile FILE]\n"
-    "                [--no-prefix] [--listing-command CMD]\n";
+    "usage: assemble SOURCE -o IMAGE [-l LISTING] [--map MAP | --no-map] [-I DIR] [-D NAME[=VALUE]]\n"
+    "                [--depfile FILE] [--no-prefix] [--listing-command CMD]\n";
 
 const char help[] =
     "Assembles SOURCE into the program image IMAGE, with its symbol map beside it\n"
@@ -35,7 +35,8 @@ const char help[] =
     "      --no-map              write no symbol map (none is written beside a device\n"
     "                            or a pipe either)\n"
     "  -I, --include-dir DIR     look for .include files in DIR too, after the folder of\n"
-    "                            the including file\n"
+    "                            the including file (and before the standard library's)\n"
+    "  -D, --define NAME[=VALUE] define the constant NAME as VALUE (1 without it)\n"
     "      --depfile FILE        write the files that IMAGE depends on, as a make rule\n"
     "      --no-prefix           write the words alone, without the step-command block\n"
     "      --listing-command CMD make the step command CMD, followed by the console's\n"
@@ -66,6 +67,7 @@ struct options {
     std::optional<std::string> map;  // nullopt: beside the image
     bool write_map = true;
     std::vector<std::string> include_directories;
+    std::vector<std::string> definitions;
     bool with_prefix = true;
     std::optional<std::string> listing_command;
 };
@@ -76,6 +78,7 @@ options parse_arguments(int argc, char** argv) {
         {"output", required_argument, nullptr, 'o'},
         {"listing", required_argument, nullptr, 'l'},
         {"include-dir", required_argument, nullptr, 'I'},
+        {"define", required_argument, nullptr, 'D'},
         {"map", required_argument, nullptr, map},
         {"no-map", no_argument, nullptr, no_map},
         {"depfile", required_argument, nullptr, depfile},
@@ -86,11 +89,16 @@ options parse_arguments(int argc, char** argv) {
     };
     options o;
     opterr = 0;
-    for (int c; (c = getopt_long(argc, argv, ":o:l:I:h", long_options, nullptr)) != -1;) {
+    for (int c; (c = getopt_long(argc, argv, ":o:l:I:D:h", long_options, nullptr)) != -1;) {
         switch (c) {
             case 'o': o.image = optarg; break;
             case 'l': o.listing = optarg; break;
             case 'I': o.include_directories.emplace_back(optarg); break;
+            case 'D':
+                if (std::string(optarg).find('\n') != std::string::npos)
+                    fail("-D " + std::string(optarg) + ": a definition is one line");
+                o.definitions.emplace_back(optarg);
+                break;
             case map: o.map = optarg; break;
             case no_map: o.write_map = false; break;
             case depfile: o.depfile = optarg; break;
@@ -114,6 +122,19 @@ options parse_arguments(int argc, char** argv) {
         fail("listing command of " + std::to_string(o.listing_command->size()) + " bytes is longer than " +
              std::to_string(max_prefix_text));
     return o;
+}
+
+// Where `.include "stdlib.s"` finds the standard library without -I: beside
+// an installed program, in ../share/processor_tools/asmlib from the folder of
+// the program itself; then in the folder the build names (ASMLIB_DIR, the
+// tree's asmlib/ by default).
+std::vector<std::string> standard_include_directories() {
+    std::vector<std::string> folders;
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) folders.push_back((program.parent_path() / "../share/processor_tools/asmlib").string());
+    folders.emplace_back(ASMLIB_DIR);
+    return folders;
 }
 
 // The files of one run: the image, and the map, the listing and the
@@ -174,8 +195,11 @@ int assemble_file(const options& o) {
     settings.source_name = o.source;
     settings.with_prefix = o.with_prefix;
     settings.include_directories = o.include_directories;
+    settings.definitions = o.definitions;
+    settings.standard_directories = standard_include_directories();
     settings.listing = !o.listing.empty();
     assembly program = assemble(source.read(), settings);
+    for (const auto& w : program.warnings) std::cerr << error_text(w);
     for (const auto& e : program.errors) std::cerr << error_text(e);
     if (!program.errors.empty()) return 1;
     for (const auto& name : program.included) {

@@ -1,5 +1,9 @@
 #include "assemble/operand_text.h"
 
+#include <cstdio>
+
+#include "isa/abi.h"
+
 namespace {
 
 int digit_value(char c, int base) {
@@ -16,6 +20,7 @@ int digit_value(char c, int base) {
 }  // namespace
 
 std::optional<unsigned> parse_register(std::string_view text) {
+    if (auto named = abi_register(text)) return named;
     if (text.size() < 2 || (text.front() != 'r' && text.front() != 'R')) return std::nullopt;
     unsigned number = 0;
     for (char c : text.substr(1)) {
@@ -103,17 +108,40 @@ std::optional<unsigned char> parse_character(std::string_view text) {
     return parse_escape(text, at);
 }
 
-std::optional<std::string> parse_string(std::string_view text) {
-    if (text.size() < 2 || text.front() != '"' || text.back() != '"') return std::nullopt;
+std::string escape_problem(std::string_view text, size_t at) {
+    if (at >= text.size()) return "escape \\ without a character";
+    const char c = text[at];
+    if (c == 'x') return "escape \\x without a hex digit";
+    if (c >= '0' && c <= '7') {
+        size_t end = at;
+        while (end < text.size() && end < at + 3 && text[end] >= '0' && text[end] <= '7') ++end;
+        return "escape \\" + std::string(text.substr(at, end - at)) + " above \\377";
+    }
+    if (c < ' ' || c >= 0x7F) {
+        char code[8];
+        std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned char>(c));
+        return std::string("unknown escape of the byte ") + code;
+    }
+    return "unknown escape \\" + std::string(1, c);
+}
+
+std::optional<std::string> parse_string(std::string_view text, std::string* problem, size_t* problem_at) {
+    auto fail = [&](std::string why, size_t at) -> std::optional<std::string> {
+        if (problem) *problem = std::move(why);
+        if (problem_at) *problem_at = at;
+        return std::nullopt;
+    };
+    if (text.size() < 2 || text.front() != '"' || text.back() != '"')
+        return fail("expected a double-quoted string, got " + std::string(text), 0);
     std::string result;
     for (size_t i = 1; i + 1 < text.size();) {
         char c = text[i++];
-        if (c == '"') return std::nullopt;
+        if (c == '"') return fail("expected a double-quoted string, got " + std::string(text), 0);
         if (c == '\\') {
             // The closing quote is no escaped character.
             size_t at = i;
             auto escaped = parse_escape(text.substr(0, text.size() - 1), at);
-            if (!escaped) return std::nullopt;
+            if (!escaped) return fail(escape_problem(text.substr(0, text.size() - 1), i), i - 1);
             c = static_cast<char>(*escaped);
             i = at;
         }

@@ -9,7 +9,8 @@
 #include <string_view>
 
 // r0 to r63 (or R): the number after the letter, which may be out of range;
-// nullopt if the text is not of that shape.
+// or a register's ABI name (sp, lr, a1; isa/abi.h); nullopt if the text is
+// neither.
 std::optional<unsigned> parse_register(std::string_view text);
 
 // Decimal, 0x hexadecimal or 0b binary digits, no sign; nullopt if malformed
@@ -29,5 +30,13 @@ size_t character_literal_length(std::string_view text);
 // The byte of a character literal that is all of `text`, or nullopt.
 std::optional<unsigned char> parse_character(std::string_view text);
 
-// The bytes of a double-quoted string with its escapes; nullopt if malformed.
-std::optional<std::string> parse_string(std::string_view text);
+// What is wrong with the escape at text[at], just after its backslash, which
+// parse_escape does not take: "unknown escape \q", "escape \x without a hex
+// digit", "escape \400 above \377".
+std::string escape_problem(std::string_view text, size_t at);
+
+// The bytes of a double-quoted string with its escapes; nullopt if malformed,
+// and then *problem says why (a bad escape, at *problem_at in text; else that
+// the text is no string, at 0).
+std::optional<std::string> parse_string(std::string_view text, std::string* problem = nullptr,
+                                        size_t* problem_at = nullptr);

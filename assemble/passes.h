@@ -68,6 +68,7 @@ struct statement {
     uint32_t count = 1;
     uint32_t word = 0;
     unsigned part = 0;
+    int bias = 0;  // added to the value of a cimm operand (BGTI's cimm + 1)
 };
 
 struct symbol {
@@ -79,6 +80,24 @@ struct symbol {
     enum { pending, evaluating, done, failed } state = done;
     std::string_view expression;  // of a constant
     uint32_t dot = 0;             // `.` where a constant is defined
+    bool local = false;           // a numeric label (1:), in neither the map nor the listing's table
+    unsigned tried = 0;           // the round of evaluate_constant that left it pending
+};
+
+// A definition of a numeric local label: its line and its symbol.
+struct local_definition {
+    int line;
+    size_t symbol;
+};
+
+// An open .if, .ifdef or .ifndef.
+struct condition {
+    int line;     // of the .if
+    bool active;  // the lines are assembled now
+    bool taken;   // a branch of it has been assembled (or is)
+    bool else_seen;
+    bool outer_active;  // the block it stands in is assembled
+    int else_line = 0;
 };
 
 struct error_record {
@@ -136,13 +155,31 @@ private:
     void place_stand_in(int line, std::string_view at);
     void instruction(int line, const source_line& parts, const instruction_form& form);
     void pseudo_instruction_line(int line, const source_line& parts, const pseudo_instruction& pseudo);
+    void register_list_line(int line, const source_line& parts, const pseudo_instruction& pseudo);
     void load_immediate_line(int line, const source_line& parts, bool float_value);
     void expand(int line, const source_line& parts, const macro& m);
     void keep_in_definition(int line, const source_line& parts);
 
+    // ---- Conditional assembly and messages (conditions.cpp)
+
+    // True if the line is .if, .ifdef, .ifndef, .elif, .else or .endif, which
+    // it then handles, whether its block is assembled or not.
+    bool conditional_directive(int line, const source_line& parts);
+    bool condition_holds(int line, const source_line& parts, const std::string& name);
+    // Lines in a block whose condition does not hold are skipped.
+    bool skipping() const;
+    // The conditions left open at the end of a file or expansion, opened
+    // after the first `open_before`.
+    void close_conditions(size_t open_before);
+    // .error and .warning.
+    void message_directive(int line, const source_line& parts);
+
     // ---- Directives (directives.cpp)
 
     void directive(int line, const source_line& parts);
+    // The bytes of the double-quoted string `text`, or nullopt after
+    // reporting what is wrong with it.
+    std::optional<std::string> string_operand(int line, std::string_view text);
     // True if the directive has from `least` to `most` operands.
     bool operand_count(int line, const source_line& parts, size_t least, size_t most);
     void word_directive(int line, const source_line& parts);
@@ -172,7 +209,12 @@ private:
     void evaluate_constant(size_t index, bool final);
     // What a name stands for: in the first pass, unknown until it has a
     // value; in the second, every name must have one.
-    name_lookup lookup(bool final);
+    name_lookup lookup(bool final, int line);
+    // The symbol that the reference `1b` or `1f` on `line` names; nullopt
+    // with `error` set when there is none (or, for `1f` in the first pass,
+    // none yet, with `error` empty).
+    std::optional<size_t> local_label(std::string_view reference, int line, bool final,
+                                      std::string& error) const;
     // A value the first pass needs (a size, an address): known from what
     // stands before it.
     std::optional<int64_t> first_pass_value(int line, std::string_view text, const std::string& what);
@@ -207,16 +249,29 @@ private:
     std::optional<macro> defining_;  // the macro whose body is being read
     std::vector<symbol> symbols_;
     std::unordered_map<std::string, size_t> symbol_index_;
+    std::unordered_map<std::string, std::vector<local_definition>> local_labels_;  // by number, in order
+    // evaluate_constant's state: its round, whether it is at work, and the
+    // constant that the evaluation under way waits for.
+    unsigned round_ = 0;
+    bool resolving_ = false;
+    std::optional<size_t> needed_;
     std::vector<size_t> pending_labels_;  // labels waiting for the statement they name
     std::vector<statement> statements_;
     uint32_t address_ = 0;
     bool too_long_ = false;
     int prefix_line_ = -1;
     std::vector<uint32_t> load_words_;  // of the LI whose parts are being placed
+    std::vector<condition> conditions_;
+    size_t condition_floor_ = 0;  // conditions of the enclosing files and expansions
     std::vector<error_record> errors_;
+    std::vector<error_record> warnings_;
     std::optional<error_record> stopped_;  // where the assembly stopped, after most_errors
     assembly out_;
 };
+
+// A numeric local label, "1", and a reference to one, "1b" or "1f".
+bool is_local_label(std::string_view name);
+bool is_local_reference(std::string_view name);
 
 // Texts of messages, shared by the passes.
 std::string in_quotes(std::string_view text);

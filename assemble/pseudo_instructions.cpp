@@ -1,5 +1,6 @@
 #include "assemble/pseudo_instructions.h"
 
+#include "isa/abi.h"
 #include "isa/instruction_set.h"
 #include "isa/instruction_words.h"
 
@@ -14,8 +15,18 @@ constexpr pseudo_instruction table[] = {
     {"NOT",   "rd, rs",    "XNOR rd, rs, r0"},
     {"NEG",   "rd, rs",    "SUB rd, r0, rs"},
     {"B",     "target",    "BE r0, r0, target"},
-    {"CALL",  "target",    "JAL r63, target"},
-    {"RET",   "",          "JR r63, 0"},
+    {"BGT",   "rs, rt, target",   "BL rt, rs, target"},
+    {"BLE",   "rs, rt, target",   "BGE rt, rs, target"},
+    {"BGTI",  "rs, cimm, target", "BGEI rs, cimm + 1, target"},
+    {"BLEI",  "rs, cimm, target", "BLI rs, cimm + 1, target"},
+    {"FBGT",  "rs, rt, target",   "FBL rt, rs, target"},
+    {"FBGE",  "rs, rt, target",   "FBLE rs, rt, target"},
+    {"CALL",  "target",    "JAL lr, target"},
+    {"RET",   "",          "JR lr, 0"},
+    {"ENTER", "",          "ADDI sp, sp, -2\nSTORE lr, 1(sp)\nSTORE fp, 0(sp)\nADDI fp, sp, 0"},
+    {"LEAVE", "",          "LOAD lr, 1(fp)\nADDI sp, fp, 2\nLOAD fp, 0(fp)"},
+    {"PUSH",  "r, ...",    ""},
+    {"POP",   "r, ...",    ""},
     {"HALT",  "",          "BE r0, r0, ."},
     {"BREAK", "",          ".word 0x10000014"},
 };
@@ -31,6 +42,21 @@ const pseudo_instruction* find_pseudo_instruction(std::string_view mnemonic) {
     for (const auto& pseudo : table)
         if (same_mnemonic(mnemonic, pseudo.mnemonic)) return &pseudo;
     return nullptr;
+}
+
+std::vector<uint32_t> push_registers(std::span<const unsigned> registers) {
+    const int n = static_cast<int>(registers.size());
+    std::vector<uint32_t> words = {encode::addi(stack_pointer, stack_pointer, -n)};
+    for (int i = 0; i < n; ++i) words.push_back(encode::store(registers[i], n - 1 - i, stack_pointer));
+    return words;
+}
+
+std::vector<uint32_t> pop_registers(std::span<const unsigned> registers) {
+    const int n = static_cast<int>(registers.size());
+    std::vector<uint32_t> words;
+    for (int i = 0; i < n; ++i) words.push_back(encode::load(registers[i], n - 1 - i, stack_pointer));
+    words.push_back(encode::addi(stack_pointer, stack_pointer, n));
+    return words;
 }
 
 std::vector<uint32_t> load_immediate(unsigned rd, uint32_t value) {

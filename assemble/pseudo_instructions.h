@@ -12,8 +12,11 @@
 // 0. B and HALT compare r0 with itself, which holds whatever r0 holds.
 struct pseudo_instruction {
     std::string_view mnemonic;
-    std::string_view operands;   // named as the expansion names them
-    std::string_view expansion;  // one line of assembly with those names in it; empty: computed (LI, FLI)
+    std::string_view operands;  // named as the expansion names them
+    // Lines of assembly (separated by newlines) with those names in them; an
+    // operand `name + k` is the operand's value plus k. Empty: computed (LI,
+    // FLI, PUSH, POP).
+    std::string_view expansion;
 };
 
 std::span<const pseudo_instruction> pseudo_instructions();
@@ -21,8 +24,11 @@ std::span<const pseudo_instruction> pseudo_instructions();
 // The pseudo-instruction named by a mnemonic in any letter case, or null.
 const pseudo_instruction* find_pseudo_instruction(std::string_view mnemonic);
 
-// The register that CALL links through and RET returns through.
-constexpr unsigned link_register = 63;
+// PUSH r1, ..., rn: sp -= n, the first register at the highest of the n
+// words, the last at 0(sp). POP with the same list loads them back from the
+// same words and adds n to sp.
+std::vector<uint32_t> push_registers(std::span<const unsigned> registers);
+std::vector<uint32_t> pop_registers(std::span<const unsigned> registers);
 
 // LI rd, value for a value known where LI stands: the shortest of
 //   ADDI rd, r0, value                              value fits 16 bits

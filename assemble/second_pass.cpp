@@ -61,8 +61,8 @@ uint32_t assembler::field(const statement& s, operand kind, std::string_view tex
         case operand::imm: return immediate(s, text);
         case operand::cimm: {
             auto v = value(s, text);
-            if (!v || !in_range(line, text, *v, -32, 31, "constant")) return 0;
-            return (static_cast<uint32_t>(*v) & 63) << 16;
+            if (!v || !in_range(line, text, *v, -32 - s.bias, 31 - s.bias, "constant")) return 0;
+            return (static_cast<uint32_t>(*v + s.bias) & 63) << 16;
         }
         case operand::target: {
             auto v = value(s, text);
@@ -120,7 +120,7 @@ uint32_t assembler::immediate(const statement& s, std::string_view text) {
 
 void assembler::make_map() {
     for (const symbol& s : symbols_)
-        if (s.state == symbol::done) out_.map.symbols.push_back({s.name, s.value, s.kind});
+        if (s.state == symbol::done && !s.local) out_.map.symbols.push_back({s.name, s.value, s.kind});
     for (const statement& s : statements_) {
         if (stopped_) return;
         if (!s.data) continue;
@@ -155,6 +155,7 @@ void assembler::make_listing() {
     }
     std::vector<listing_symbol> symbols;
     for (const symbol& s : symbols_)
-        if (s.state == symbol::done) symbols.push_back({s.name, s.value, s.kind, place_of(s.line)});
+        if (s.state == symbol::done && !s.local)
+            symbols.push_back({s.name, s.value, s.kind, place_of(s.line)});
     out_.listing = source_listing(listed, symbols);
 }

@@ -21,25 +21,37 @@ size_t quoted_length(std::string_view text) {
     return 0;
 }
 
-// The line up to its comment; false if a string is left open.
-bool strip_comment(std::string_view& line, std::string_view& open_string) {
+// The line up to its comment; or what is wrong, with `at` where: a string
+// left open, a comment of another assembler's kind (//, /* */, @), or a '#'
+// where a value should stand.
+std::string strip_comment(std::string_view& line, std::string_view& at) {
     for (size_t i = 0; i < line.size();) {
         char c = line[i];
         if (c == '"' || c == '\'') {
             size_t length = quoted_length(line.substr(i));
             if (length == 0) {
-                open_string = line.substr(i);
-                return false;
+                at = line.substr(i);
+                return "unterminated string";
             }
             i += length;
         } else if (c == ';' || c == '#') {
+            std::string_view before = trimmed(line.substr(0, i));
+            if (c == '#' && !before.empty() && before.back() == ',') {
+                at = line.substr(i);
+                return "'#' starts a comment: a value is written without it";
+            }
             line = line.substr(0, i);
-            return true;
+            return "";
+        } else if ((c == '/' && i + 1 < line.size() && (line[i + 1] == '/' || line[i + 1] == '*')) ||
+                   (c == '@' && (i == 0 || line[i - 1] != '\\'))) {
+            at = line.substr(i);
+            return "comments start with ';' or '#', not '" + std::string(line.substr(i, c == '@' ? 1 : 2)) +
+                   "'";
         } else {
             ++i;
         }
     }
-    return true;
+    return "";
 }
 
 // Splits at commas outside strings, character literals and parentheses.
@@ -73,6 +85,13 @@ size_t identifier_length(std::string_view text) {
     return end;
 }
 
+// The length of the decimal digits that open text: a numeric local label.
+size_t digits_length(std::string_view text) {
+    size_t end = 0;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    return end;
+}
+
 }  // namespace
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
@@ -85,17 +104,19 @@ std::string_view trimmed(std::string_view text) {
 
 source_line split_line(std::string_view line) {
     source_line result;
-    std::string_view open_string;
-    if (!strip_comment(line, open_string)) {
-        result.error = "unterminated string";
-        result.error_at = open_string;
+    std::string_view at;
+    if (std::string problem = strip_comment(line, at); !problem.empty()) {
+        result.error = std::move(problem);
+        result.error_at = at;
         return result;
     }
     std::string_view rest = trimmed(line);
     for (;;) {
         size_t name = identifier_length(rest);
+        const bool numeric = name == 0 && (name = digits_length(rest)) > 0;
         std::string_view after = trimmed(rest.substr(name));
         if (name == 0 || after.empty() || (after[0] != ':' && after[0] != '=')) break;
+        if (numeric && after[0] != ':') break;
         if (after[0] == '=') {
             result.assigned = rest.substr(0, name);
             result.operands = {trimmed(after.substr(1))};

@@ -124,8 +124,9 @@ fi
 # The ray tracer on its demo scene, the realistic workload: the tests' 16 x 12
 # picture and the demo's 320 x 240 for callgrind, the demo's for the clock.
 "$bin/scenepack" < "$here/../examples/raytrace/scenes/demo.txt" > scene.bin
+"$bin/scenepack" --size 16x12 < "$here/../examples/raytrace/scenes/demo.txt" > scene_small.bin
 raytrace=$bin/raytrace.bin
-measure raytrace "$build/examples/raytrace_small.bin" scene.bin "$raytrace" scene.bin "$raytrace" scene.bin
+measure raytrace "$raytrace" scene_small.bin "$raytrace" scene.bin "$raytrace" scene.bin
 
 # The ray tracer's instruction mix, from the statistics table of one demo
 # render: each opcode and function code by its share of TOTAL (CALC stands

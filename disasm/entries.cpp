@@ -11,27 +11,10 @@ namespace {
 
 constexpr uint32_t longest_text = 16;
 
-// A character as it stands in a double-quoted string, before `next`; \0
-// only where no digit follows that would make it another octal escape.
-std::string escaped(uint32_t c, uint32_t next) {
-    switch (c) {
-        case '\n': return "\\n";
-        case '\t': return "\\t";
-        case '\r': return "\\r";
-        case '\0': return next >= '0' && next <= '7' ? "\\x00" : "\\0";
-        case '"': return "\\\"";
-        case '\\': return "\\\\";
-    }
-    if (c >= 32 && c < 127) return std::string(1, static_cast<char>(c));
-    char text[8];
-    std::snprintf(text, sizeof text, "\\x%02X", c);
-    return text;
-}
-
 class entry_maker {
 public:
-    entry_maker(const std::vector<uint32_t>& code, uint32_t end, const symbol_map* map)
-        : code_(code), end_(end), map_(map) {
+    entry_maker(const std::vector<uint32_t>& code, uint32_t end, const symbol_map* map, listing_style style)
+        : code_(code), end_(end), map_(map), style_(style) {
         if (!map) return;
         names_ = map->labels_by_address();
         for (const auto& symbol : map->symbols)
@@ -69,7 +52,7 @@ private:
     listing_entry entry_at(uint32_t address) const {
         const uint32_t word = code_[address];
         const data_range* range = map_ ? map_->range_at(address) : nullptr;
-        if (!range) return {address, 1, disassemble(word, address, map_ ? &names_ : nullptr)};
+        if (!range) return {address, 1, disassemble(word, address, map_ ? &names_ : nullptr, style_)};
         const uint32_t end = run_end(address, *range);
         switch (range->kind) {
             case data_kind::word: return {address, 1, ".word " + hex_word(word)};
@@ -81,7 +64,7 @@ private:
                 uint32_t count = 0;
                 while (address + count < end && count < longest_text && code_[address + count] <= 255) {
                     const uint32_t next = address + count + 1 < end ? code_[address + count + 1] : 0;
-                    text += escaped(code_[address + count], next);
+                    text += string_character(code_[address + count], next);
                     if (code_[address + count++] == '\n') break;
                 }
                 if (count) return {address, count, ".ascii \"" + text + "\""};
@@ -100,13 +83,31 @@ private:
     const std::vector<uint32_t>& code_;
     const uint32_t end_;
     const symbol_map* map_;
+    const listing_style style_;
     address_names names_;
     std::multimap<uint32_t, std::string_view> labels_;
 };
 
 }  // namespace
 
+// A character as it stands in a double-quoted string, before `next`; \0
+// only where no digit follows that would make it another octal escape.
+std::string string_character(uint32_t c, uint32_t next) {
+    switch (c) {
+        case '\n': return "\\n";
+        case '\t': return "\\t";
+        case '\r': return "\\r";
+        case '\0': return next >= '0' && next <= '7' ? "\\x00" : "\\0";
+        case '"': return "\\\"";
+        case '\\': return "\\\\";
+    }
+    if (c >= 32 && c < 127) return std::string(1, static_cast<char>(c));
+    char text[8];
+    std::snprintf(text, sizeof text, "\\x%02X", c);
+    return text;
+}
+
 std::vector<listing_entry> listing_entries(const std::vector<uint32_t>& code, uint32_t first, uint32_t end,
-                                           const symbol_map* map) {
-    return entry_maker(code, end, map).entries(first);
+                                           const symbol_map* map, listing_style style) {
+    return entry_maker(code, end, map, style).entries(first);
 }

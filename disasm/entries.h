@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "disasm/disassembler.h"
 #include "isa/symbol_map.h"
 
 struct listing_entry {
@@ -22,5 +23,10 @@ struct listing_entry {
 // to a newline, and of equal words. Where a word cannot be written as its
 // range says (a character above 255, a float word no decimal gives), it is
 // a .word. Assembling the texts in order from `first` gives every word back.
+// The character c (a byte) as it stands in a double-quoted string before the
+// character `next`: itself, or a C escape (\n, \", \x1B; \0 only where no
+// octal digit follows).
+std::string string_character(uint32_t c, uint32_t next);
+
 std::vector<listing_entry> listing_entries(const std::vector<uint32_t>& code, uint32_t first, uint32_t end,
-                                           const symbol_map* map);
+                                           const symbol_map* map, listing_style style = {});

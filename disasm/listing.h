@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "disasm/disassembler.h"
 #include "isa/symbol_map.h"
 
 // The image's code words. The last 256 bytes of an image are its
@@ -20,18 +21,26 @@ std::vector<uint32_t> code_words(std::string_view image, bool has_prefix = true)
 std::string listing_line(int64_t address, uint32_t word, bool at_pc);
 
 // Every code word, with the names and data of `map` when given.
-std::string listing(const std::vector<uint32_t>& code, const symbol_map* map = nullptr);
+std::string listing(const std::vector<uint32_t>& code, const symbol_map* map = nullptr,
+                    listing_style style = {});
 
 // The words from pc - context to pc + context that lie in the code, the one
 // at pc marked. A pc outside the code adds a line saying so.
 std::string listing_around(const std::vector<uint32_t>& code, int64_t pc, int64_t context,
-                           const symbol_map* map = nullptr);
+                           const symbol_map* map = nullptr, listing_style style = {});
 
 // The same window around `centre`, with the word at pc marked if it lies in
 // it (a debugger's look elsewhere in the code).
 std::string listing_window(const std::vector<uint32_t>& code, int64_t centre, int64_t context, int64_t pc,
-                           const symbol_map* map = nullptr);
+                           const symbol_map* map = nullptr, listing_style style = {});
 
 // The text column of the whole listing alone: an assembly source that gives
 // back every word, labels as "name:" lines, the rest indented.
-std::string assembly_source(const std::vector<uint32_t>& code, const symbol_map* map = nullptr);
+// prefix_directive adds what gives back the image's step-command block.
+std::string assembly_source(const std::vector<uint32_t>& code, const symbol_map* map = nullptr,
+                            listing_style style = {});
+
+// The `.prefix` line that gives back the 256-byte step-command block, its
+// zero bytes at the end left to the assembler's padding; empty when the block
+// is all zeros.
+std::string prefix_directive(std::string_view block);

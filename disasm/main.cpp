@@ -1,4 +1,5 @@
-// disasm IMAGE [-d] [-b PC] [-n LINES] [-s] [--map MAP | --no-map] [--no-prefix]
+// disasm IMAGE [-d] [-b PC] [-n LINES] [-s] [--map MAP | --no-map] [--no-prefix] [--abi-names]
+//        [--aliases]
 #include <getopt.h>
 
 #include <cerrno>
@@ -17,7 +18,8 @@
 namespace {
 
 const char usage[] =
-    "usage: disasm IMAGE [-d] [-b PC] [-n LINES] [-s] [--map MAP | --no-map] [--no-prefix]\n";
+    "usage: disasm IMAGE [-d] [-b PC] [-n LINES] [-s] [--map MAP | --no-map] [--no-prefix]\n"
+    "              [--abi-names] [--aliases]\n";
 
 const char help[] =
     "Lists the code of the program image IMAGE: address, word and instruction. With\n"
@@ -31,6 +33,9 @@ const char help[] =
     "      --map MAP      read the symbol map MAP instead of IMAGE.map\n"
     "      --no-map       read no symbol map\n"
     "      --no-prefix    the image has no step-command block: list every word\n"
+    "      --abi-names    name the registers as the calling convention does (sp, lr, a1)\n"
+    "      --aliases      show the pseudo-instruction of a word where one gives it\n"
+    "                     (RET, CALL, MOV, FBGE for FBLE, ...)\n"
     "  -h, --help         show this help\n";
 
 [[noreturn]] void fail(const std::string& message) {
@@ -64,14 +69,20 @@ struct options {
     bool source = false;
     std::optional<std::string> map;  // nullopt: IMAGE.map, if there is one
     bool read_map = true;
+    listing_style style;
 };
 
 options parse_arguments(int argc, char** argv) {
-    enum { no_prefix = 256, map, no_map };
+    enum { no_prefix = 256, map, no_map, abi_names, aliases };
     const option long_options[] = {
-        {"source", no_argument, nullptr, 's'},    {"map", required_argument, nullptr, map},
-        {"no-map", no_argument, nullptr, no_map}, {"no-prefix", no_argument, nullptr, no_prefix},
-        {"help", no_argument, nullptr, 'h'},      {nullptr, 0, nullptr, 0},
+        {"source", no_argument, nullptr, 's'},
+        {"map", required_argument, nullptr, map},
+        {"no-map", no_argument, nullptr, no_map},
+        {"no-prefix", no_argument, nullptr, no_prefix},
+        {"abi-names", no_argument, nullptr, abi_names},
+        {"aliases", no_argument, nullptr, aliases},
+        {"help", no_argument, nullptr, 'h'},
+        {nullptr, 0, nullptr, 0},
     };
     options o;
     opterr = 0;
@@ -98,6 +109,8 @@ options parse_arguments(int argc, char** argv) {
             case map: o.map = optarg; break;
             case no_map: o.read_map = false; break;
             case no_prefix: o.has_prefix = false; break;
+            case abi_names: o.style.abi_names = true; break;
+            case aliases: o.style.aliases = true; break;
             case 'h': show_help();
             case ':': usage_error();
             default:
@@ -145,9 +158,16 @@ int main(int argc, char** argv) {
     const std::optional<symbol_map> map = read_map(o, image);
     const symbol_map* names = map ? &*map : nullptr;
     std::vector<uint32_t> code = code_words(image, o.has_prefix);
-    std::string text = o.source ? assembly_source(code, names)
-                       : o.pc   ? listing_around(code, *o.pc, o.context, names)
-                                : listing(code, names);
+    // The source ends with the .prefix that gives the step-command block back.
+    const bool has_block = o.has_prefix && image.size() >= step_prefix_bytes;
+    std::string text =
+        o.source
+            ? assembly_source(code, names, o.style) +
+                  (has_block
+                       ? prefix_directive(std::string_view(image).substr(image.size() - step_prefix_bytes))
+                       : "")
+        : o.pc ? listing_around(code, *o.pc, o.context, names, o.style)
+               : listing(code, names, o.style);
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) fail("cannot write the listing");
     return 0;

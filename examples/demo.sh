@@ -1,8 +1,10 @@
 #!/bin/sh
 # Runs the bundled examples on the simulator and shows what they wrote.
-# Usage: demo.sh BUILD_DIR
+# Usage: demo.sh BUILD_DIR [WxH], the ray tracer's picture at WxH (320x240
+# without it).
 set -e
 build=$(cd "$1" && pwd)
+size=${2:-}
 examples=$(cd "$(dirname "$0")" && pwd)
 work=$build/examples
 cd "$work"
@@ -33,10 +35,16 @@ echo "   simulator (GET reads the scene, PUT writes a P3 picture), checked again
 echo "   the same algorithm on the host, and converted to PNG"
 scene=$examples/raytrace/scenes/demo.txt
 echo
-echo "\$ scenepack < $scene > raytrace_scene.bin"
-"$build/bin/scenepack" < "$scene" > raytrace_scene.bin
+echo "\$ scenepack ${size:+--size $size }< $scene > raytrace_scene.bin"
+"$build/bin/scenepack" ${size:+--size "$size"} < "$scene" > raytrace_scene.bin
 echo "\$ simulate ../bin/raytrace.bin raytrace_scene.bin raytrace.ppm"
 "$build/bin/simulate" "$build/bin/raytrace.bin" raytrace_scene.bin raytrace.ppm > raytrace.stats
+# The ray tracer has no exit status: a size it has no room for is a picture
+# of one error comment.
+if [ "$(head -c 8 raytrace.ppm)" = "# error:" ]; then
+    echo "demo.sh: the ray tracer rendered no picture: $(cat raytrace.ppm)" >&2
+    exit 1
+fi
 echo
 echo "-- the statistics table on standard output:"
 cat raytrace.stats

@@ -2,7 +2,8 @@
 ; writes one line per letter that occurs: the letter, its count and a bar.
 ;
 ; Registers: r0 stays 0; r10..r15 hold constants; r2 is the byte read;
-; r20..r23 belong to the number printer; r62 and r63 are link registers.
+; r20..r23 belong to the number printer. print3 is called through lr (r63),
+; as docs/abi.md calls; its digit routine links through r9 (t0), its own.
 
         ADDI r10, r0, 10            ; '\n' ends the line
         ADDI r11, r0, 65            ; 'A'
@@ -57,12 +58,12 @@ print3: ADDI r23, r0, 0             ; no digit written yet
         ADDI r7, r0, 32
         PUT r3, r7
         ADDI r21, r0, 100
-        JAL r62, digit
+        JAL r9, digit
         ADDI r21, r0, 10
-        JAL r62, digit
+        JAL r9, digit
         ADDI r23, r0, 1             ; the units digit is always written
         ADDI r21, r0, 1
-        JAL r62, digit
+        JAL r9, digit
         JR r63, 0
 
 digit:  ADDI r22, r0, 0
@@ -74,10 +75,10 @@ show:   BNEI r22, 0, number
         BNEI r23, 0, number
         ADDI r7, r0, 32             ; a leading zero shows as a blank
         PUT r3, r7
-        JR r62, 0
+        JR r9, 0
 number: ADDI r23, r0, 1
         ADDI r7, r22, 48            ; '0' + digit
         PUT r3, r7
-        JR r62, 0
+        JR r9, 0
 
 counts: .space 26

@@ -23,10 +23,21 @@ std::string temporary_names[slots];
 volatile std::sig_atomic_t temporary_exists[slots] = {};
 bool slot_taken[slots] = {};
 
-constexpr int cleanup_signals[] = {SIGINT, SIGTERM, SIGHUP};
+// Every signal whose default ends the process: those sent to it (SIGINT,
+// SIGTERM, SIGHUP, ...) and those of a fault of its own (a stack overflow's
+// SIGSEGV, an abort), which are raised by the instruction at fault and so
+// cannot be held back.
+constexpr int held_signals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE,   SIGALRM, SIGUSR1,
+                                SIGUSR2, SIGXCPU, SIGXFSZ, SIGPROF, SIGVTALRM, SIGABRT};
+constexpr int fault_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
+
+// The handler runs on a stack of its own, so that it runs after the stack
+// overflowed too.
+alignas(16) char handler_stack[1 << 16];
 
 // The handler is reset on entry, so the raised signal ends the process as if
-// it had never been caught once the handler returns.
+// it had never been caught once the handler returns (a fault happens again
+// at the same instruction, and then ends it).
 void remove_temporary_and_die(int signal_number) {
     for (int slot = 0; slot < slots; ++slot)
         if (temporary_exists[slot]) unlink(temporary_names[slot].c_str());
@@ -34,18 +45,30 @@ void remove_temporary_and_die(int signal_number) {
 }
 
 void catch_cleanup_signals() {
+    static bool caught = false;
+    if (caught) return;
+    caught = true;
+    stack_t handler_stack_area{};
+    handler_stack_area.ss_sp = handler_stack;
+    handler_stack_area.ss_size = sizeof handler_stack;
+    sigaltstack(&handler_stack_area, nullptr);
     struct sigaction action {};
     action.sa_handler = remove_temporary_and_die;
-    action.sa_flags = SA_RESETHAND;
+    action.sa_flags = SA_RESETHAND | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
-    for (int signal_number : cleanup_signals) sigaddset(&action.sa_mask, signal_number);
-    for (int signal_number : cleanup_signals) {
+    for (int signal_number : held_signals) sigaddset(&action.sa_mask, signal_number);
+    auto catch_signal = [&](int signal_number) {
         struct sigaction before;
         // A signal ignored from the start (a background job of a
-        // non-interactive shell, nohup) stays ignored.
-        if (sigaction(signal_number, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+        // non-interactive shell, nohup) stays ignored, and one that the
+        // program handles itself stays its own.
+        if (sigaction(signal_number, nullptr, &before) != 0 || (before.sa_flags & SA_SIGINFO) ||
+            before.sa_handler != SIG_DFL)
+            return;
         sigaction(signal_number, &action, nullptr);
-    }
+    };
+    for (int signal_number : held_signals) catch_signal(signal_number);
+    for (int signal_number : fault_signals) catch_signal(signal_number);
 }
 
 // Holds the cleanup signals back while the temporary file comes or goes, so
@@ -55,7 +78,7 @@ public:
     signals_held() {
         sigset_t held;
         sigemptyset(&held);
-        for (int signal_number : cleanup_signals) sigaddset(&held, signal_number);
+        for (int signal_number : held_signals) sigaddset(&held, signal_number);
         sigprocmask(SIG_BLOCK, &held, &before_);
     }
     ~signals_held() { sigprocmask(SIG_SETMASK, &before_, nullptr); }

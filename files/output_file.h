@@ -20,8 +20,9 @@ struct input_file {
 // NAME with its links followed. A regular file, or a new one, is written
 // under a temporary name in its own folder, synced and renamed over it: the
 // file is either complete or as it was, keeps its permission bits, and a link
-// to it stays a link. The temporary file goes on every way out, SIGINT, SIGTERM
-// and SIGHUP included. A device, a pipe, and whatever a link that the kernel
+// to it stays a link. The temporary file goes on every way out, every signal
+// that ends the process included (SIGINT, SIGTERM, SIGHUP, and the SIGSEGV of
+// a stack overflow). A device, a pipe, and whatever a link that the kernel
 // makes up (/dev/stdout, via /proc/self/fd/1) leads to, is written in place.
 // Up to four output_files at a time, for the files that one run writes.
 class output_file {

@@ -37,8 +37,12 @@ void check_round_trip(const assembly& program) {
         listed += disassemble(program.words[address], static_cast<std::int64_t>(address)) + '\n';
     const assembly again = assemble(listed);
     if (!again.errors.empty() || again.words != program.words) std::abort();
-    const assembly mapped = assemble(assembly_source(program.words, &program.map));
-    if (!mapped.errors.empty() || mapped.words != program.words) std::abort();
+    // The whole image, its step-command block included, as disasm -s gives it.
+    const std::string image = image_bytes(program);
+    const assembly mapped =
+        assemble(assembly_source(program.words, &program.map) +
+                 prefix_directive(std::string_view(image).substr(image.size() - step_prefix_bytes)));
+    if (!mapped.errors.empty() || image_bytes(mapped) != image) std::abort();
 }
 
 void check_map(const assembly& program) {
@@ -60,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check_errors(program);
         return 0;
     }
-    if (program.prefix.size() > max_prefix_text) std::abort();
+    if (program.prefix.size() > step_prefix_bytes) std::abort();
     if (image_bytes(program).size() != program.words.size() * 4 + step_prefix_bytes) std::abort();
     check_map(program);
     // A long .space would make each run slow; short programs show the same faults.

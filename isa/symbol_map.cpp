@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "isa/abi.h"
 #include "isa/program_image.h"
 
 namespace {
@@ -48,6 +49,23 @@ std::optional<uint32_t> hex_word(std::string_view text) {
     return number<uint32_t>(text.substr(2), 16);
 }
 
+// A field of the map as a message quotes it: bytes other than printable
+// ASCII as \xNN, at most 40 of them, so that a file that is no map shows
+// as text.
+std::string quoted(std::string_view field) {
+    constexpr size_t shown = 40;
+    std::string text = "'";
+    for (unsigned char c : field.substr(0, shown)) {
+        if (c >= ' ' && c < 0x7F && c != '\'' && c != '\\') {
+            text += static_cast<char>(c);
+        } else {
+            static constexpr char digits[] = "0123456789ABCDEF";
+            text += {'\\', 'x', digits[c >> 4], digits[c & 0xF]};
+        }
+    }
+    return text + (field.size() > shown ? "...'" : "'");
+}
+
 // Reads one line into the map; an error message, or empty.
 std::string read_line(const std::vector<std::string_view>& fields, symbol_map& map) {
     const std::string_view keyword = fields[0];
@@ -63,11 +81,11 @@ std::string read_line(const std::vector<std::string_view>& fields, symbol_map& m
     }
     if (keyword == "symbol") {
         if (fields.size() != 4) return "expected 'symbol NAME VALUE KIND'";
-        if (!is_symbol_name(fields[1])) return "'" + std::string(fields[1]) + "' is not a name";
+        if (!is_symbol_name(fields[1])) return quoted(fields[1]) + " is not a name";
         auto value = number<int64_t>(fields[2]);
         auto kind = kind_named<symbol_kind>(fields[3], symbol_kinds);
-        if (!value) return "value '" + std::string(fields[2]) + "' is not a decimal number";
-        if (!kind) return "kind '" + std::string(fields[3]) + "' is not code, data or constant";
+        if (!value) return "value " + quoted(fields[2]) + " is not a decimal number";
+        if (!kind) return "kind " + quoted(fields[3]) + " is not code, data or constant";
         if (*kind != symbol_kind::constant && (*value < 0 || *value > memory_words))
             return "label address " + std::string(fields[2]) + " outside the memory";
         if (map.find(fields[1])) return "a second symbol '" + std::string(fields[1]) + "'";
@@ -80,14 +98,14 @@ std::string read_line(const std::vector<std::string_view>& fields, symbol_map& m
         auto length = number<uint32_t>(fields[2]);
         auto kind = kind_named<data_kind>(fields[3], data_kinds);
         if (!start || !length || *length == 0) return "expected 'data START LENGTH KIND' with LENGTH above 0";
-        if (!kind) return "kind '" + std::string(fields[3]) + "' is not word, float, ascii or space";
+        if (!kind) return "kind " + quoted(fields[3]) + " is not word, float, ascii or space";
         if (*start > memory_words || *length > memory_words - *start) return "range outside the memory";
         if (!map.ranges.empty() && *start < map.ranges.back().start + map.ranges.back().length)
             return "range overlaps or precedes the one before it";
         map.ranges.push_back({*start, *length, *kind});
         return "";
     }
-    return "unknown entry '" + std::string(keyword) + "'";
+    return "unknown entry " + quoted(keyword);
 }
 
 }  // namespace
@@ -106,7 +124,7 @@ bool is_symbol_name(std::string_view text) {
     bool register_spelling =
         text.size() >= 2 && (text[0] == 'r' || text[0] == 'R') &&
         std::all_of(text.begin() + 1, text.end(), [](char c) { return c >= '0' && c <= '9'; });
-    return !register_spelling;
+    return !register_spelling && !abi_register(text);
 }
 
 std::string_view kind_name(symbol_kind kind) { return symbol_kinds[static_cast<size_t>(kind)]; }

@@ -104,7 +104,8 @@ bool is_identifier(std::string_view text);
 // A character of an identifier: a letter, a digit or '_'.
 bool is_name_character(char c);
 // A name as the assembler takes it for a label or a constant: an identifier
-// not spelled like a register (r or R and digits only, such as r5 or R99).
+// not spelled like a register (r or R and digits only, such as r5 or R99)
+// and not a register's ABI name (sp, a1; isa/abi.h).
 bool is_symbol_name(std::string_view text);
 
 // The names of the kinds as the map writes them.

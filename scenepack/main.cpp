@@ -1,18 +1,71 @@
-// scenepack: converts a scene description on standard input into its words
-// on standard output, raw or, with "-h", as hexadecimal lines.
+// scenepack [--size WxH] [-h]: converts a scene description on standard
+// input into its words on standard output, raw or, with "-h" alone beside
+// --size, as hexadecimal lines; --size writes the picture's size ahead of
+// the scene (scenepack/scene_header.h).
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "scenepack/finish.h"
 #include "scenepack/formats.h"
+#include "scenepack/number_words.h"
 #include "scenepack/scene.h"
+#include "scenepack/scene_header.h"
 #include "scenepack/scene_input.h"
 #include "scenepack/scene_output.h"
 
+namespace {
+
+struct picture_size {
+    uint32_t width, height;
+};
+
+// "WxH", each a whole number from 1 to 2147483647.
+std::optional<picture_size> size_of(const std::string& text) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return std::nullopt;
+    const item_value width = integer_item(text.substr(0, x)), height = integer_item(text.substr(x + 1));
+    if (width.fault != word_fault::none || height.fault != word_fault::none) return std::nullopt;
+    if (static_cast<int32_t>(width.bits) < 1 || static_cast<int32_t>(height.bits) < 1) return std::nullopt;
+    if (text[0] == '+' || text[0] == '-' || text[x + 1] == '+') return std::nullopt;
+    return picture_size{width.bits, height.bits};
+}
+
+[[noreturn]] void bad_size(const std::string& text) {
+    std::fprintf(stderr, "scenepack: --size '%s': expected WxH, two whole numbers from 1 (640x480)\n",
+                 text.c_str());
+    std::exit(2);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    const byte_format out = argc == 2 && std::strcmp(argv[1], "-h") == 0 ? H : B;
+    // --size and its value are taken out; the rest decides the format as
+    // without it: exactly "-h" for hexadecimal lines, anything else raw.
+    std::optional<picture_size> size;
+    std::vector<const char*> rest;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--size" || arg.rfind("--size=", 0) == 0) {
+            if (arg == "--size" && i + 1 == argc) bad_size("");
+            const std::string value = arg == "--size" ? argv[++i] : arg.substr(7);
+            size = size_of(value);
+            if (!size) bad_size(value);
+        } else {
+            rest.push_back(argv[i]);
+        }
+    }
+    const byte_format out = rest.size() == 1 && std::strcmp(rest[0], "-h") == 0 ? H : B;
     start_reading(stdin);
     start_writing(stdout);
+    if (size) {
+        write_word(out, scene_size_magic);
+        write_word(out, size->width);
+        write_word(out, size->height);
+    }
     sld(out);
     check_scene_end();
     finish("");

@@ -11,8 +11,12 @@
 
 namespace {
 
-// The part of the grammar being read, for messages.
+// The part of the grammar being read, for messages; in the objects, the
+// record being read (counted from 0) and the line it begins on.
 const char* section = "environment";
+bool in_object = false;
+long object_number = 0;
+long object_line = 0;
 
 // A word as a message shows it: in double quotes, at most 40 characters,
 // bytes other than printable ASCII (and '"' and '\') as \xNN.
@@ -36,6 +40,9 @@ std::string quoted(std::string_view word) {
 
 [[noreturn]] void stop_at_end_of_input() {
     if (input_error() != 0) finish(std::string("standard input: ") + std::strerror(input_error()));
+    if (in_object)
+        finish("objects: input ends inside object " + std::to_string(object_number) +
+               " (counted from 0), which begins on line " + std::to_string(object_line));
     finish(std::string(section) + ": input ends before the section is complete");
 }
 
@@ -62,7 +69,9 @@ void sld_env(byte_format out) {
 
 void objects(byte_format out) {
     section = "objects";
-    while (process(out, L) != -1) {
+    for (object_number = 0; process(out, L) != -1; ++object_number) {
+        in_object = true;
+        object_line = word_line();
         process(out, L);
         process(out, L);
         int32_t flag = process(out, L);
@@ -71,6 +80,7 @@ void objects(byte_format out) {
         for (int i = 0; i < 3; ++i) process(out, F);
         vec3(out);
         if (flag != 0) vec3(out);
+        in_object = false;
     }
 }
 

@@ -10,8 +10,8 @@
 namespace {
 
 const std::string usage =
-    "usage: assemble SOURCE -o IMAGE [-l LISTING] [--map MAP | --no-map] [-I DIR] [--depfile FILE]\n"
-    "                [--no-prefix] [--listing-command CMD]\n";
+    "usage: assemble SOURCE -o IMAGE [-l LISTING] [--map MAP | --no-map] [-I DIR] [-D NAME[=VALUE]]\n"
+    "                [--depfile FILE] [--no-prefix] [--listing-command CMD]\n";
 
 class AssembleProgram : public ::testing::Test {
 protected:
@@ -252,6 +252,49 @@ TEST_F(AssembleProgram, FileAndOptionErrors) {
         EXPECT_EQ(r.err, c.err);
     }
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"prog.s"}));
+}
+
+// Inputs as deep as the source may make them end as any other: a chain of
+// constants each defined by the next, which the manual allows, resolves; an
+// expression nested beyond the parser's depth is an error at its place; no
+// temporary file stays behind either way.
+TEST(DeepSources, AssembleOrFailWithoutRunningOutOfStack) {
+    std::string chain = ".word c0\n";
+    for (int i = 0; i < 5000; ++i)
+        chain += "c" + std::to_string(i) + " = c" + std::to_string(i + 1) + " + 1\n";
+    chain += "c5000 = 7\n";
+    const std::string too_deep =
+        "expression nested too deeply (more than 256 parentheses and unary operators)\n";
+    const struct {
+        const char* name;
+        std::string source;
+        int status;
+        std::string error_start;
+    } cases[] = {
+        {"5,000 constants in a chain", chain, 0, ""},
+        {"10,000 parentheses", ".word " + std::string(10000, '(') + "1" + std::string(10000, ')') + "\n", 1,
+         "prog.s:1:263: " + too_deep},
+        {"200,000 unary minus signs", "  .word " + std::string(200000, '-') + "1\n", 1,
+         "prog.s:1:265: " + too_deep},
+        {"200,000 complements in a constant", "X = " + std::string(200000, '~') + "0\n.word X\n", 1,
+         "prog.s:1:261: " + too_deep},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        temp_dir dir;
+        dir.write("prog.s", c.source);
+        const program_result r = run_program(program_path("assemble"),
+                                             {"prog.s", "-o", "prog.bin", "-l", "prog.lst"}, "", dir.path());
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err.substr(0, c.error_start.size()), c.error_start);
+        if (c.status == 0) {
+            EXPECT_EQ(dir.read("prog.bin").substr(0, 4), words_to_bytes({5007}));
+            EXPECT_EQ(dir.entries(),
+                      (std::vector<std::string>{"prog.bin", "prog.bin.map", "prog.lst", "prog.s"}));
+        } else {
+            EXPECT_EQ(dir.entries(), (std::vector<std::string>{"prog.s"}));
+        }
+    }
 }
 
 }  // namespace

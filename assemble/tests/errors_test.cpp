@@ -51,13 +51,28 @@ const error_case cases[] = {
     {"N = 1\n.equ N, 2\n", 2, 6, "duplicate constant 'N' (first defined on line 1)"},
     {"r5: GET r1\n", 1, 1, "label 'r5' is a register name"},
     {".equ R7, 7\n", 1, 6, "constant 'R7' is a register name"},
+    {"sp: GET r1\n", 1, 1, "label 'sp' is a register name"},
+    {"PUSH\n", 1, 1, "PUSH takes at least 1 register, got 0"},
+    {"POP r1, x\n", 1, 9, "expected a register (r0 to r63), got 'x'"},
+    {"BGTI r1, 31, 0\n", 1, 10, "constant 31 out of range (-33 to 30)"},
+    {"T22 = 1\n", 1, 1, "constant 'T22' is a register name"},
+    {"ADD a9, a1, t22\n", 1, 5, "expected a register (r0 to r63), got 'a9'"},
     {".float 1e39\n", 1, 8, "float 1e39 out of range"},
     {".float 3.4028236e38\n", 1, 8, "float 3.4028236e38 out of range"},
     {".float 1.0, one\n", 1, 13, "malformed float 'one'"},
     {".prefix abc\n", 1, 9, "expected a double-quoted string, got abc"},
     {".prefix \"abc\n", 1, 9, "unterminated string"},
     {".prefix \"a\"\n.prefix \"b\"\n", 2, 1, "second .prefix (the first is on line 1)"},
-    {".prefix \"\\q\"\n", 1, 9, "expected a double-quoted string, got \"\\q\""},
+    {".prefix \"\\q\"\n", 1, 10, "unknown escape \\q"},
+    // Messages that say what a slip is, where another reading misled.
+    {".ascii \"ab\\400\"\n", 1, 11, "escape \\400 above \\377"},
+    {".asciz \"\\x\"\n", 1, 9, "escape \\x without a hex digit"},
+    {".equ 5x, 3\n", 1, 6,
+     "constant '5x' is not a name (names are letters, digits and '_', not starting with a digit)"},
+    {"NOP // no comment\n", 1, 5, "comments start with ';' or '#', not '//'"},
+    {"ADD r1, r2, r3 /* sum */\n", 1, 16, "comments start with ';' or '#', not '/*'"},
+    {"  GET r1 @ read\n", 1, 10, "comments start with ';' or '#', not '@'"},
+    {"ADDI r1, r0, #5\n", 1, 14, "'#' starts a comment: a value is written without it"},
     {".ascii \"ok\", 'x'\n", 1, 14, "expected a double-quoted string, got 'x'"},
     {".space 1048512\nGET r1\n", 2, 1,
      "program exceeds the memory: more than 1048512 words besides the prefix"},
@@ -103,11 +118,17 @@ TEST(AssemblyErrors, EachKindNamesItsLineAndColumn) {
     }
 }
 
-TEST(AssemblyErrors, PrefixLongerThan255BytesIsAnError) {
-    EXPECT_TRUE(assemble(".prefix \"" + std::string(255, 'x') + "\"\n").errors.empty());
-    assembly a = assemble(".prefix \"" + std::string(256, 'x') + "\"\n");
+// 255 bytes and a zero make a command of its own; 256 fill the block, and the
+// console's arguments continue them.
+TEST(AssemblyErrors, PrefixLongerThanTheBlockIsAnError) {
+    for (size_t length : {255, 256}) {
+        const assembly a = assemble(".prefix \"" + std::string(length, 'x') + "\"\n");
+        EXPECT_TRUE(a.errors.empty());
+        EXPECT_EQ(image_bytes(a), std::string(length, 'x') + std::string(256 - length, '\0'));
+    }
+    assembly a = assemble(".prefix \"" + std::string(257, 'x') + "\"\n");
     ASSERT_EQ(a.errors.size(), 1u);
-    EXPECT_EQ(a.errors[0].message, "prefix of 256 bytes is longer than 255");
+    EXPECT_EQ(a.errors[0].message, "prefix of 257 bytes is longer than the block's 256");
 }
 
 TEST(AssemblyErrors, AllErrorsAreReportedInLineOrder) {

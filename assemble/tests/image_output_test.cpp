@@ -168,18 +168,22 @@ TEST_F(AssembleImage, SourceIsNeverOverwritten) {
 
 // assemble waits for the rest of its source from a FIFO that the shell holds
 // open, with the temporary file beside the old image; the signal ends it with
-// 128 + its number, the temporary file gone and the old image untouched.
+// 128 + its number, the temporary file gone and the old image untouched. The
+// signals of a fault (SIGSEGV, SIGBUS: a stack overflow's) clean up too; the
+// sanitizer build's own handlers of those are turned off, as assemble leaves
+// a handler it finds alone.
 TEST_F(AssembleImage, SignalsRemoveTheTemporaryFile) {
     ASSERT_EQ(mkfifo((dir / "source.s").c_str(), 0600), 0);
     dir.write("prog.bin", "old");
     const struct {
         std::string signal;
         int number;
-    } cases[] = {{"INT", 2}, {"TERM", 15}, {"HUP", 1}};
+    } cases[] = {{"INT", 2}, {"TERM", 15}, {"HUP", 1}, {"QUIT", 3}, {"SEGV", 11}, {"ABRT", 6}, {"BUS", 7}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.signal);
         const program_result r = shell(
-            "exec 3<> source.s; env --default-signal \"$0\" source.s -o prog.bin & pid=$!; i=0; "
+            "exec 3<> source.s; ASAN_OPTIONS=$ASAN_OPTIONS:handle_segv=0:handle_sigbus=0 "
+            "env --default-signal \"$0\" source.s -o prog.bin & pid=$!; i=0; "
             "held() { ls -A | grep -q '^\\.prog\\.bin\\.'; }; "
             "until held || [ $i -ge 1000 ]; do sleep 0.01; i=$((i + 1)); done; held && echo waiting; "
             "kill -" +

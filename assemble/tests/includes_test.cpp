@@ -139,4 +139,20 @@ TEST(IncludeReader, ReadsThroughTheGivenReader) {
     EXPECT_EQ(asked, (std::vector<std::string>{"virtual/inc.s", "virtual/inc.s"}));
 }
 
+// The real program finds the standard library without -I, and an -I folder
+// before it.
+TEST(StandardIncludes, TheLibraryWithoutIAndIFoldersFirst) {
+    temp_dir dir;
+    dir.write("p.s", ".include \"words.s\"\n        read_word r1, r2\n");
+    program_result r =
+        run_program(program_path("assemble"), {"p.s", "-o", "p.bin", "--no-map"}, "", dir.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::filesystem::create_directory(dir / "mine");
+    dir.write("mine/words.s", ".macro read_word a, b\n.error \"mine\"\n.endm\n");
+    r = run_program(program_path("assemble"), {"p.s", "-I", "mine", "-o", "p.bin", "--no-map"}, "",
+                    dir.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("mine/words.s:2:1: mine\n"), std::string::npos) << r.err;
+}
+
 }  // namespace

@@ -62,6 +62,12 @@ const form_case cases[] = {
     {"SRR r1, r2, 1", calc(16, 1, 2, 0, 1)},
     {"SRR r1, r2, 30", calc(23, 1, 2, 0, 2)},
     {"srr R1, R2, 16", calc(20, 1, 2, 0)},
+    // The calling convention's names (isa/abi.h) stand for their registers.
+    {"ADD a1, zero, a8", calc(0, 1, 0, 8)},
+    {"ADD t0, t22, s0", calc(0, 9, 31, 32)},
+    {"ADD s28, fp, SP", calc(0, 60, 61, 62)},
+    {"JAL lr, 1", fields(14, 0, 63, 0)},
+    {"LOAD Lr, -1(sp)", fields(2, 62, 63, 0xFFFF)},
 };
 
 TEST(InstructionForms, EachFormGivesItsFieldLayout) {

@@ -1,26 +1,14 @@
 // The manual's first program does what the manual says.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
+#include "testing/manual_block.h"
 #include "testing/run_program.h"
 
 namespace {
 
-// The manual's code block that holds `text`.
-std::string block_with(const std::string& manual, const std::string& text) {
-    const size_t at = manual.find(text);
-    if (at == std::string::npos) return "";
-    const size_t start = manual.find('\n', manual.rfind("```", at)) + 1;
-    return manual.substr(start, manual.find("```", at) - start);
-}
-
 TEST(Manual, HelloWorldRunsAsShown) {
-    std::ifstream file(REPOSITORY_DIR "/assemble/README.md");
-    std::ostringstream manual;
-    manual << file.rdbuf();
-    const std::string program = block_with(manual.str(), ".asciz \"Hello, world\\n\"");
+    const std::string manual = file_text(REPOSITORY_DIR "/assemble/README.md");
+    const std::string program = block_with(manual, ".asciz \"Hello, world\\n\"");
     ASSERT_NE(program, "");
     EXPECT_NE(program.find("CALL"), std::string::npos);
     temp_dir dir;
@@ -33,7 +21,7 @@ TEST(Manual, HelloWorldRunsAsShown) {
         "", dir.path());
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, "Hello, world\n");
-    EXPECT_EQ(block_with(manual.str(), "$ cat hello.txt"),
+    EXPECT_EQ(block_with(manual, "$ cat hello.txt"),
               "$ assemble hello.s -o hello.bin\n"
               "$ simulate hello.bin /dev/null hello.txt > stats.txt\n"
               "$ cat hello.txt\n"

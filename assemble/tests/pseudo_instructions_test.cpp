@@ -34,6 +34,18 @@ TEST(PseudoInstructions, ExpandToTheirDocumentedInstructions) {
         {"B 0", "BE r0, r0, 0"},
         {"CALL there", "JAL r63, there"},
         {"RET", "JR r63, 0"},
+        {"BGT r1, r2, there", "BL r2, r1, there"},
+        {"BLE r1, r2, there", "BGE r2, r1, there"},
+        {"BGTI r1, 30, there", "BGEI r1, 31, there"},
+        {"BLEI r1, -33, there", "BLI r1, -32, there"},
+        {"BGTI r1, there - 6, there", "BGEI r1, 0, there"},
+        {"FBGT r1, r2, there", "FBL r2, r1, there"},
+        {"FBGE r1, r2, there", "FBLE r1, r2, there"},
+        {"PUSH r5", "ADDI r62, r62, -1\nSTORE r5, 0(r62)"},
+        {"PUSH lr, fp, s0", "ADDI r62, r62, -3\nSTORE r63, 2(r62)\nSTORE r61, 1(r62)\nSTORE r32, 0(r62)"},
+        {"POP lr, fp, s0", "LOAD r63, 2(r62)\nLOAD r61, 1(r62)\nLOAD r32, 0(r62)\nADDI r62, r62, 3"},
+        {"ENTER", "ADDI r62, r62, -2\nSTORE r63, 1(r62)\nSTORE r61, 0(r62)\nADDI r61, r62, 0"},
+        {"LEAVE", "LOAD r63, 1(r61)\nADDI r62, r61, 2\nLOAD r61, 0(r61)"},
         {"HALT", "BE r0, r0, 2"},
         {"BREAK", ".word 0x10000014"},
         {"LI r7, -5", "ADDI r7, r0, -5"},
@@ -167,6 +179,30 @@ TEST(PseudoInstructions, RunOnTheSimulator) {
          "CALL f\nLI r2, 2\nBREAK\nf: LI r1, 1\nRET\n",
          {{1, 1}, {2, 2}, {63, 1}},
          3},
+        // Each of the swapped branches, taken or not, on values either side
+        // (-1 below 0; FBL's order puts -0.5 below 0.5).
+        {"BGT, BLE, BGTI, BLEI",
+         "LI a1, -1\nBGT a1, r0, 1f\nADDI t0, t0, 1\n1: BGT r0, a1, 1f\nADDI t0, t0, 2\n"
+         "1: BLE a1, a1, 1f\nADDI t0, t0, 4\n1: BLE r0, a1, 1f\nADDI t0, t0, 8\n"
+         "1: BGTI a1, -1, 1f\nADDI t1, t1, 1\n1: BGTI a1, -2, 1f\nADDI t1, t1, 2\n"
+         "1: BLEI a1, -2, 1f\nADDI t1, t1, 4\n1: BLEI a1, -1, 1f\nADDI t1, t1, 8\n1: BREAK\n",
+         {{9, 1 + 8}, {10, 1 + 4}},
+         18},
+        {"FBGT, FBGE",
+         "FLI a1, 0.5\nFLI a2, -0.5\nFBGT a1, a2, 1f\nADDI t0, t0, 1\n1: FBGT a2, a1, 1f\nADDI t0, t0, 2\n"
+         "1: FBGE a1, a1, 1f\nADDI t0, t0, 4\n1: FBGE a2, a1, 1f\nADDI t0, t0, 8\n1: BREAK\n",
+         {{9, 2 + 8}},
+         13},
+        {"PUSH and POP restore a list, and sp",
+         "LI sp, 100\nLI a1, 1\nLI a2, 2\nLI a3, 3\nPUSH a1, a2, a3\nLOAD t0, 2(sp)\nLOAD t1, 0(sp)\n"
+         "MOV t2, sp\nMOV a1, r0\nMOV a2, r0\nMOV a3, r0\nPOP a1, a2, a3\nBREAK\n",
+         {{1, 1}, {2, 2}, {3, 3}, {9, 1}, {10, 3}, {11, 97}, {62, 100}},
+         19},
+        {"ENTER and LEAVE keep the frame record",
+         "LI sp, 100\nLI fp, 7\nCALL f\nBREAK\nf: ENTER\nMOV t0, fp\nLOAD t1, 1(fp)\nLOAD t2, 0(fp)\n"
+         "LEAVE\nRET\n",
+         {{9, 98}, {10, 3}, {11, 7}, {61, 7}, {62, 100}},
+         4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -9,7 +9,8 @@
 namespace {
 
 const std::string usage =
-    "usage: disasm IMAGE [-d] [-b PC] [-n LINES] [-s] [--map MAP | --no-map] [--no-prefix]\n";
+    "usage: disasm IMAGE [-d] [-b PC] [-n LINES] [-s] [--map MAP | --no-map] [--no-prefix]\n"
+    "              [--abi-names] [--aliases]\n";
 
 class DisasmProgram : public ::testing::Test {
 protected:
@@ -50,6 +51,50 @@ TEST_F(DisasmProgram, TheConsoleArgumentsGiveAWindow) {
               "        19  00410013  ADDI  r1, r1, 19\n"
               "=>      20  00410014  ADDI  r1, r1, 20\n"
               "        21  00410015  ADDI  r1, r1, 21\n");
+}
+
+// The calling convention's register names and the pseudo-instructions that
+// give a word, each where an option asks; either way the text assembles back.
+TEST_F(DisasmProgram, AbiNamesAndAliases) {
+    const std::string source =
+        "f:   NOP\n     MOV a1, s0\n     CALL f\n     RET\n     FBLE t0, fp, f\n"
+        "     NOT a2, a3\n     NEG a4, a5\n     B f\n     BREAK\n     HALT\n     PUSH lr\n";
+    assemble(source, {"--no-map"});
+    const struct {
+        std::vector<std::string> options;
+        std::string listed;
+    } cases[] = {
+        {{"--abi-names"},
+         "ADDI  zero, zero, 0\nADDI  a1, s0, 0\nJAL   lr, 0\nJR    lr, 0\nFBLE  t0, fp, 0\n"
+         "XNOR  a2, a3, zero\nSUB   a4, zero, a5\nBE    zero, zero, 0\n"
+         ".word 0x10000014  ; undefined function code 5\nBE    zero, zero, 9\nADDI  sp, sp, -1\n"
+         "STORE lr, 0(sp)\n"},
+        {{"--aliases"},
+         "NOP\nMOV   r1, r32\nCALL  0\nRET\nFBGE  r9, r61, 0\nNOT   r2, r3\nNEG   r4, r5\nB     0\n"
+         "BREAK\nHALT\nADDI  r62, r62, -1\nSTORE r63, 0(r62)\n"},
+        {{"--aliases", "--abi-names"},
+         "NOP\nMOV   a1, s0\nCALL  0\nRET\nFBGE  t0, fp, 0\nNOT   a2, a3\nNEG   a4, a5\nB     0\n"
+         "BREAK\nHALT\nADDI  sp, sp, -1\nSTORE lr, 0(sp)\n"},
+    };
+    const std::string image = dir.read("prog.bin");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options.back());
+        std::vector<std::string> args = {"prog.bin", "-s"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const program_result r = disasm(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::string expected;
+        for (size_t at = 0; at < c.listed.size();) {
+            const size_t end = c.listed.find('\n', at) + 1;
+            expected += "        " + c.listed.substr(at, end - at);
+            at = end;
+        }
+        EXPECT_EQ(r.out, expected);
+        dir.write("back.s", r.out);
+        ASSERT_EQ(run_program(program_path("assemble"), {"back.s", "-o", "back.bin"}, "", dir.path()).status,
+                  0);
+        EXPECT_EQ(dir.read("back.bin").substr(0, 4 * 12), image.substr(0, 4 * 12));
+    }
 }
 
 TEST_F(DisasmProgram, NoPrefixListsTheWholeImage) {

@@ -84,6 +84,7 @@ TEST(RoundTrip, EveryBundledProgramWithItsMap) {
         source << file.rdbuf();
         assembly_options options;
         options.source_name = path;
+        options.standard_directories = {REPOSITORY_DIR "/asmlib"};
         options.with_prefix = line.find("--no-prefix") == std::string::npos;
         const assembly a = assemble(source.str(), options);
         ASSERT_TRUE(a.errors.empty()) << error_text(a.errors[0]);
@@ -143,6 +144,42 @@ TEST(RoundTrip, AWholeMemoryImageThroughThePrograms) {
         "", dir.path());
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, "4194304\n");
+}
+
+// What disasm -s writes assembles to the image itself, byte for byte, its
+// step-command block included: random words behind blocks of every kind the
+// assembler writes (none, a short command, one with zero bytes inside, a
+// --listing-command's blanks, 256 bytes of anything).
+TEST(RoundTrip, DisasmSourceGivesBackTheWholeImage) {
+    std::mt19937 random(2024);
+    auto block_of = [&](int kind) {
+        std::string block(256, '\0');
+        auto starting = [&](const std::string& text) { block.replace(0, text.size(), text); };
+        if (kind == 1) starting("disasm /tmp/\"p\\q\".bin");
+        if (kind == 2) starting(std::string("a\0b\0\0c\n", 7));
+        if (kind == 3) block = "../bin/disasm prog.bin" + std::string(256 - 22, ' ');
+        if (kind == 4)
+            for (char& c : block) c = static_cast<char>(random());
+        if (kind == 5) block.back() = '7';
+        return block;
+    };
+    temp_dir dir;
+    for (int kind = 0; kind < 6; ++kind) {
+        SCOPED_TRACE("block kind " + std::to_string(kind));
+        std::vector<uint32_t> words(1 + random() % 200);
+        for (auto& word : words) word = random();
+        const std::string image = words_to_bytes(words) + block_of(kind);
+        dir.write("image.bin", image);
+        const program_result listed =
+            run_program(program_path("disasm"), {"image.bin", "-s"}, "", dir.path());
+        ASSERT_EQ(listed.status, 0) << listed.err;
+        EXPECT_EQ(listed.out.find(".prefix") != std::string::npos, kind != 0);
+        dir.write("back.s", listed.out);
+        const program_result back =
+            run_program(program_path("assemble"), {"back.s", "-o", "back.bin", "--no-map"}, "", dir.path());
+        ASSERT_EQ(back.status, 0) << back.err;
+        EXPECT_TRUE(dir.read("back.bin") == image);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 // raytrace_reference [--size=WxH] [--flip-mul-bit=N] SCENE.bin
 //
+// The size is --size's, else that of the header scenepack --size wrote ahead
+// of the scene, else 320 x 240. A size that raytrace.s has no room for gives
+// the same one-line error comment as it writes, and status 1.
+//
 // The ray tracer of raytrace.s on the host: the same steps under the same
 // names, every floating-point operation done by the processor's own unit
 // (float_add, float_mul, float_inv, float_sqrt, the SIN and COS words) in the
@@ -12,9 +16,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "scenepack/scene_header.h"
 #include "simulate/fpu/float_unit.h"
 #include "simulate/host_float.h"
 #include "simulate/semantics.h"
@@ -46,6 +52,9 @@ constexpr int max_draw = 256;
 constexpr int max_and_words = 256;  // the AND groups' members, a -1 after each, a last -1
 constexpr int max_depth = 3;        // reflections followed per pixel
 constexpr int default_width = 320, default_height = 240;
+// raytrace.s keeps a word a pixel from 0x10000 up to its stack's 4096 words
+// below the top of memory.
+constexpr int64_t max_pixels = 0x100000 - 0x1000 - 0x10000;
 
 enum shape_code { sphere = 0, plane = 1, box = 2, shape_count = 3 };
 
@@ -127,7 +136,13 @@ word to_word(word bits) {
 struct word_reader {
     FILE* in;
     const char* name;
+    std::optional<word> pending = {};  // read with the size, not yet taken
     word next() {
+        if (pending) {
+            const word first = *pending;
+            pending.reset();
+            return first;
+        }
         unsigned char b[4];
         if (std::fread(b, 1, 4, in) != 4) {
             std::fprintf(stderr, "raytrace_reference: %s ends inside the scene\n", name);
@@ -568,6 +583,17 @@ void render(int width, int height) {
     std::exit(status);
 }
 
+// Why raytrace.s renders no picture of this size, or empty: its error
+// comment's text.
+std::string size_error(int32_t width, int32_t height) {
+    const std::string size = std::to_string(width) + " x " + std::to_string(height);
+    if (width < 1 || height < 1) return size + " is no picture size";
+    if (int64_t{width} * height > max_pixels)
+        return "a picture of " + size + " pixels does not fit in memory (at most " +
+               std::to_string(max_pixels) + ")";
+    return "";
+}
+
 bool parse_size(const char* text, int& width, int& height) {
     char* end;
     long w = std::strtol(text, &end, 10);
@@ -585,6 +611,7 @@ int main(int argc, char** argv) {
     set_host_float_mode();
     cordic_init();
     int width = default_width, height = default_height;
+    bool sized = false;
     static const option long_options[] = {{"size", required_argument, nullptr, 's'},
                                           {"flip-mul-bit", required_argument, nullptr, 'f'},
                                           {"help", no_argument, nullptr, 'h'},
@@ -593,6 +620,8 @@ int main(int argc, char** argv) {
         if (c == 's' && !parse_size(optarg, width, height)) {
             std::fprintf(stderr, "raytrace_reference: bad size '%s' (WxH, 1 to 4096 each)\n", optarg);
             std::exit(1);
+        } else if (c == 's') {
+            sized = true;
         } else if (c == 'f') {
             char* end;
             long bit = std::strtol(optarg, &end, 10);
@@ -614,6 +643,21 @@ int main(int argc, char** argv) {
         std::exit(1);
     }
     word_reader reader{in, argv[optind]};
+    // scenepack --size's header, as read_size reads it.
+    const word first = reader.next();
+    if (first == scene_size_magic) {
+        const int32_t header_width = reader.integer(), header_height = reader.integer();
+        if (!sized) width = header_width, height = header_height;
+        reader.pending = reader.next();
+    } else {
+        reader.pending = first;
+    }
+    if (const std::string error = size_error(width, height); !error.empty()) {
+        std::printf("# error: %s\n", error.c_str());
+        std::fflush(stdout);
+        std::fprintf(stderr, "raytrace_reference: %s\n", error.c_str());
+        return 1;
+    }
     load_scene(reader);
     std::fclose(in);
     camera_setup();

@@ -76,6 +76,14 @@ TEST(SymbolMap, AWrongLineIsNamed) {
         {"image 12 1234\n", "line 1: expected 'image BYTES CHECKSUM' (CHECKSUM as 0x and eight hex digits)"},
         {"image 1 0x00000000\nimage 1 0x00000000\n", "line 2: a second image line"},
         {"label x 1 code\n", "line 1: unknown entry 'label'"},
+        // A file that is no map shows as text, its bytes escaped and cut short.
+        {"\x7F"
+         "ELF\x01\x1B[2J x\n",
+         "line 1: unknown entry '\\x7FELF\\x01\\x1B[2J'"},
+        {"symbol \xC3\xA9t\xC3\xA9 1 code\n", "line 1: '\\xC3\\xA9t\\xC3\\xA9' is not a name"},
+        {"symbol x 1 it's\n", "line 1: kind 'it\\x27s' is not code, data or constant"},
+        {"0123456789012345678901234567890123456789_and_more\n",
+         "line 1: unknown entry '0123456789012345678901234567890123456789...'"},
     };
     for (const auto& c : cases) {
         const map_reading reading = read_symbol_map(c.text);

@@ -24,8 +24,6 @@ void expect_converts(const std::string& input, const std::vector<uint32_t>& word
     EXPECT_EQ(result.status, 0);
 }
 
-}  // namespace
-
 TEST(Scenepack, WritesFloatOneInBothModes) {
     const std::string scene = "1 0 0 0 0 0 0 0 0 -1 -1 -1";
     program_result raw = run_program(scenepack, {}, scene);
@@ -105,6 +103,14 @@ TEST(Scenepack, StopsAtAFaultAfterTheItemsBeforeIt) {
          with_env({4, 5, 6, 0, 0x3F800000, 0x3F800000, 0x3F800000, 0x3F800000, 0x3F800000}),
          "line 3, objects: \"1e39\" is outside the single-precision range"},
         {env + "4 5 6 1 1", with_env({4, 5, 6, 1, 0x3F800000}),
+         "objects: input ends inside object 0 (counted from 0), which begins on line 3"},
+        {env + "0 0 0 0  1 1 1  1 1 1  1 1 1  1 1 1\n\n  4 5",
+         with_env({0, 0, 0, 0, 0x3F800000, 0x3F800000, 0x3F800000, 0x3F800000, 0x3F800000, 0x3F800000,
+                   0x3F800000, 0x3F800000, 0x3F800000, 0x3F800000, 0x3F800000, 0x3F800000, 4, 5}),
+         "objects: input ends inside object 1 (counted from 0), which begins on line 5"},
+        {env + "0 0 0 0  1 1 1  1 1 1  1 1 1  1 1 1\n",
+         with_env({0, 0, 0, 0, 0x3F800000, 0x3F800000, 0x3F800000, 0x3F800000, 0x3F800000, 0x3F800000,
+                   0x3F800000, 0x3F800000, 0x3F800000, 0x3F800000, 0x3F800000, 0x3F800000}),
          "objects: input ends before the section is complete"},
         {env + "-1\n\n2 4294967296 -1", with_env({end_marker, 2}),
          "line 5, AND network: \"4294967296\" is outside the 32-bit integer range"},
@@ -166,3 +172,40 @@ TEST(Scenepack, SceneOfAMillionObjects) {
     EXPECT_EQ(result.out.size(), expected.size());
     EXPECT_TRUE(result.out == expected);  // 64 MB: not worth printing
 }
+
+// --size writes the magic word, the width and the height ahead of the scene,
+// in the format the other arguments choose as they would without it.
+TEST(Scenepack, SizeHeaderAheadOfTheScene) {
+    const std::string scene = "0 0 0 0 0 0 0 0 0 -1 -1 -1";
+    const std::string scene_bytes =
+        words_to_bytes(std::vector<uint32_t>(9, 0)) + words_to_bytes({end_marker, end_marker, end_marker});
+    const struct {
+        std::vector<std::string> args;
+        uint32_t width, height;
+        bool hex;
+    } cases[] = {
+        {{"--size", "640x480"}, 640, 480, false},
+        {{"--size=16x12"}, 16, 12, false},
+        {{"-h", "--size=1x2147483647"}, 1, 2147483647, true},
+        {{"--size=3x4", "-h", "-h"}, 3, 4, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const program_result r = run_program(scenepack, c.args, scene);
+        EXPECT_EQ(r.status, 0) << r.err;
+        const std::string bytes = words_to_bytes({0x7FC5495A, c.width, c.height}) + scene_bytes;
+        EXPECT_EQ(r.out, c.hex ? hex_lines(bytes) : bytes);
+    }
+    for (const char* size :
+         {"0x5", "16X12", "16x", "x12", "-3x4", "+3x4", "3x+4", "3x4x5", "2147483648x1", ""}) {
+        SCOPED_TRACE(size);
+        const program_result r = run_program(scenepack, {"--size=" + std::string(size)}, scene);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "scenepack: --size '" + std::string(size) +
+                             "': expected WxH, two whole numbers from 1 (640x480)\n");
+    }
+    EXPECT_EQ(run_program(scenepack, {"--size"}, scene).status, 2);
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
-// The ray tracer end to end: a scene packed by scenepack, rendered by
-// raytrace_small.bin on simulate (on both engines) and by raytrace_reference,
-// the two pictures compared by imgdelta and byte for byte. imgdelta sees the
+// The ray tracer end to end: a scene packed by scenepack (at the tests' size,
+// 16 x 12, unless a test names another), rendered by raytrace.bin on simulate
+// (on both engines) and by raytrace_reference, the two pictures compared by
+// imgdelta and byte for byte. imgdelta sees the
 // 8-bit channels; the colour checksum in the header sees every bit of the
 // float words behind them.
 #include <gtest/gtest.h>
@@ -35,9 +36,11 @@ std::string picture_size(const std::string& picture) {
     return line;
 }
 
-// Packs `scene` (scenepack's text) and renders it both ways in `dir`.
-rendering render(const std::string& scene, const std::string& engine, const temp_dir& dir) {
-    const program_result packed = run_program(program_path("scenepack"), {}, scene, dir.path());
+// Packs `scene` (scenepack's text) with the size `size` and renders it both
+// ways in `dir`; each side reads the size from the scene's header.
+rendering render(const std::string& scene, const std::string& engine, const temp_dir& dir,
+                 const std::string& size = "16x12") {
+    const program_result packed = run_program(program_path("scenepack"), {"--size", size}, scene, dir.path());
     EXPECT_EQ(packed.status, 0);
     dir.write("scene.bin", packed.out);
     const program_result run =
@@ -48,8 +51,7 @@ rendering render(const std::string& scene, const std::string& engine, const temp
     rendering r;
     r.picture = dir.read("picture.ppm");
     const program_result reference =
-        run_program(program_path("raytrace_reference"), {"--size=" + picture_size(r.picture), "scene.bin"},
-                    "", dir.path());
+        run_program(program_path("raytrace_reference"), {"scene.bin"}, "", dir.path());
     EXPECT_EQ(reference.status, 0) << reference.err;
     r.reference = reference.out;
     dir.write("reference.ppm", r.reference);
@@ -81,11 +83,12 @@ std::string no_difference(const std::string& picture) {
     return "different pixels: 0/" + std::to_string(pixels) + "\nmaximum absolute error: 0\n";
 }
 
-void expect_same_pictures(const std::string& scene) {
+void expect_same_pictures(const std::string& scene, const std::string& size = "16x12") {
     for (const char* engine : engines) {
         SCOPED_TRACE(std::string("engine ") + engine);
         temp_dir dir;
-        const rendering r = render(scene, engine, dir);
+        const rendering r = render(scene, engine, dir, size);
+        EXPECT_EQ(picture_size(r.picture), size);
         EXPECT_EQ(r.delta, no_difference(r.picture));
         EXPECT_EQ(first_difference(r.picture, r.reference), "");
     }
@@ -232,6 +235,81 @@ TEST(Rendering, OneBitOfAProductMakesTheComparisonFail) {
             EXPECT_NE(delta.err, no_difference(r.picture));
         }
     }
+}
+
+// The size comes from the run: the header that scenepack --size writes, or
+// 320 x 240 without one.
+TEST(Rendering, AnySizeFromTheRun) {
+    const std::string scene = file_text(fs::path(SCENE_DIR) / "intersections.txt");
+    for (const char* size : {"1x1", "17x3", "3x17"}) {
+        SCOPED_TRACE(size);
+        expect_same_pictures(scene, size);
+    }
+    temp_dir dir;
+    dir.write("scene.bin", run_program(program_path("scenepack"), {}, scene).out);
+    const program_result run =
+        run_program(program_path("simulate"), {RAYTRACE_IMAGE, "scene.bin", "picture.ppm"}, "", dir.path());
+    EXPECT_EQ(run.status, 0);
+    const program_result reference =
+        run_program(program_path("raytrace_reference"), {"scene.bin"}, "", dir.path());
+    EXPECT_EQ(picture_size(dir.read("picture.ppm")), "320x240");
+    EXPECT_EQ(first_difference(dir.read("picture.ppm"), reference.out), "");
+}
+
+// A size with no room in the memory, or no size at all, is a one-line error
+// comment and no pixels from the ray tracer, which has no exit status; the
+// reference writes the same comment and fails.
+TEST(Rendering, ASizeWithoutRoomIsAnErrorOnBothSides) {
+    const std::string scene_text = file_text(fs::path(SCENE_DIR) / "demo.txt");
+    const std::string scene = run_program(program_path("scenepack"), {}, scene_text).out;
+    const struct {
+        int32_t width, height;
+        const char* comment;
+    } cases[] = {
+        {1000, 1000, "# error: a picture of 1000 x 1000 pixels does not fit in memory (at most 978944)\n"},
+        {978945, 1, "# error: a picture of 978945 x 1 pixels does not fit in memory (at most 978944)\n"},
+        {1, 978945, "# error: a picture of 1 x 978945 pixels does not fit in memory (at most 978944)\n"},
+        {65536, 65536,
+         "# error: a picture of 65536 x 65536 pixels does not fit in memory (at most 978944)\n"},
+        {0, 5, "# error: 0 x 5 is no picture size\n"},
+        {-3, 4, "# error: -3 x 4 is no picture size\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.comment);
+        temp_dir dir;
+        // scenepack refuses the sizes below 1: the header written by hand.
+        dir.write("scene.bin", words_to_bytes({0x7FC5495A, static_cast<uint32_t>(c.width),
+                                               static_cast<uint32_t>(c.height)}) +
+                                   scene);
+        for (const char* engine : engines) {
+            const program_result run = run_program(
+                program_path("simulate"),
+                {std::string("--engine=") + engine, RAYTRACE_IMAGE, "scene.bin", "p.ppm"}, "", dir.path());
+            EXPECT_EQ(run.status, 0);
+            EXPECT_EQ(dir.read("p.ppm"), c.comment) << engine;
+        }
+        const program_result reference =
+            run_program(program_path("raytrace_reference"), {"scene.bin"}, "", dir.path());
+        EXPECT_EQ(reference.status, 1);
+        EXPECT_EQ(reference.out, c.comment);
+        EXPECT_EQ("# error: " + reference.err.substr(std::string("raytrace_reference: ").size()), c.comment);
+    }
+}
+
+// The sizes that did not fit the old whole-picture buffer: the demo scene at
+// 640 x 480 (about 700 million instructions) on both engines, at 1024 x 768
+// on the fast one.
+TEST(Rendering, LargePicturesEqualTheReference) {
+#ifndef LARGE_PICTURES
+    GTEST_SKIP() << "the sanitizer build renders no large pictures";
+#endif
+    const std::string scene = file_text(fs::path(SCENE_DIR) / "demo.txt");
+    expect_same_pictures(scene, "640x480");
+    temp_dir dir;
+    const rendering r = render(scene, "fast", dir, "1024x768");
+    EXPECT_EQ(picture_size(r.picture), "1024x768");
+    EXPECT_EQ(r.delta, no_difference(r.picture));
+    EXPECT_EQ(first_difference(r.picture, r.reference), "");
 }
 
 TEST(Rendering, ReferenceNamesWhatIsWrong) {
