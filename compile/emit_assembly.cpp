@@ -2,8 +2,9 @@
 #include "compile/emit_assembly.h"
 
 #include "compile/target_registers.h"
+#include "isa/abi.h"
 
-std::string target::register_name(int r) { return "r" + std::to_string(r); }
+std::string target::register_name(int r) { return abi_name(static_cast<unsigned>(r)); }
 
 int64_t low_data::place(int64_t words) {
     if (next_ + words > 32768) return -1;
@@ -20,19 +21,21 @@ bool fits_immediate(int64_t v) { return v >= -32768 && v <= 32767; }
 
 class emitter {
 public:
-    emitter(const function_code& f, low_data& data) : f_(f), data_(data) {}
+    explicit emitter(const function_code& f) : f_(f) {}
 
     emitted_function run(const std::string& heading) {
         lay_out_frame();
-        out_ += "\n; " + heading + "\n";
-        out_ += f_.label + ":\n";
+        std::string body;
+        std::swap(body, out_);
         prologue();
         for (size_t b = 0; b < f_.blocks.size(); ++b) {
-            if (b > 0 && labelled_[b]) out_ += block_label(static_cast<int>(b)) + ":\n";
+            if (b > 0 && labelled_[b]) out_ += std::to_string(b) + ":\n";
             const auto& code = f_.blocks[b].code;
             for (size_t k = 0; k < code.size(); ++k) emit(code[k], static_cast<int>(b));
         }
-        result_.text = std::move(out_);
+        // The switch tables go before the function, where their targets
+        // are the next local labels of these numbers.
+        result_.text = "\n; " + heading + "\n" + tables_text_ + f_.label + ":\n" + out_;
         return std::move(result_);
     }
 
@@ -54,11 +57,13 @@ private:
         incoming_ = has_frame_ ? frame_ + 2 : 0;
     }
 
-    std::string block_label(int b) const { return "__" + f_.label + "_" + std::to_string(b); }
+    // The local label of block `b` as an instruction in block `from` names it.
+    static std::string block_label(int b, int from) { return std::to_string(b) + (b > from ? "f" : "b"); }
 
     void line(const std::string& text) { out_ += "        " + text + "\n"; }
     void op(const std::string& mnemonic, const std::string& operands) {
         std::string m = mnemonic;
+        if (operands.empty()) return line(m);
         while (m.size() < 6) m += ' ';
         line(m + operands);
     }
@@ -78,11 +83,7 @@ private:
     void prologue() {
         if (!has_frame_) return;
         const std::string sp = r(target::stack_pointer), fp = r(target::frame_pointer), lr = r(target::link);
-        line("; ENTER");
-        op("ADDI", sp + ", " + sp + ", -2");
-        op("STORE", lr + ", 1(" + sp + ")");
-        op("STORE", fp + ", 0(" + sp + ")");
-        op("MOV", fp + ", " + sp);
+        op("ENTER", "");
         add_to_sp(-frame_);
         for (int64_t i = 0; i < saved_; ++i)
             op("STORE", r(f_.saved_registers[static_cast<size_t>(i)]) + ", " + std::to_string(-1 - i) + "(" +
@@ -96,12 +97,9 @@ private:
             for (int64_t i = 0; i < saved_; ++i)
                 op("LOAD", r(f_.saved_registers[static_cast<size_t>(i)]) + ", " + std::to_string(-1 - i) +
                                "(" + fp + ")");
-            line("; LEAVE");
-            op("LOAD", lr + ", 1(" + fp + ")");
-            op("ADDI", sp + ", " + fp + ", 2");
-            op("LOAD", fp + ", 0(" + fp + ")");
+            op("LEAVE", "");
         }
-        op("JR", r(target::link) + ", 0");
+        op("RET", "");
     }
 
     // The immediate of a memory operand, as text; empty when it does not fit
@@ -157,9 +155,9 @@ private:
         return c;
     }
 
-    void branch_to(condition c, const instruction& i, int target) {
+    void branch_to(condition c, const instruction& i, int target, int from) {
         std::string second = i.immediate ? std::to_string(i.imm) : r(i.b);
-        op(branch_mnemonic(c, i.immediate), r(i.a) + ", " + second + ", " + block_label(target));
+        op(branch_mnemonic(c, i.immediate), r(i.a) + ", " + second + ", " + block_label(target, from));
     }
 
     void emit(const instruction& i, int block) {
@@ -215,38 +213,41 @@ private:
             case opcode::store: memory("STORE", i.b, i); return;
             case opcode::get: op("GET", d); return;
             case opcode::put: op("PUT", d + ", " + b); return;
-            case opcode::call:
-                op("JAL", r(target::link) + ", " + (i.symbol.empty() ? std::string("__call_t22") : i.symbol));
-                return;
+            case opcode::call: op("CALL", i.symbol.empty() ? std::string("__call_t22") : i.symbol); return;
             case opcode::ret: epilogue(); return;
             case opcode::jump:
-                if (i.targets[0] != next) op("BE", "r0, r0, " + block_label(i.targets[0]));
+                if (i.targets[0] != next) op("B", block_label(i.targets[0], block));
                 return;
             case opcode::branch:
                 if (i.targets[1] == next) {
-                    branch_to(i.cond, i, i.targets[0]);
+                    branch_to(i.cond, i, i.targets[0], block);
                 } else if (i.targets[0] == next) {
-                    branch_to(inverted(i.cond), i, i.targets[1]);
+                    branch_to(inverted(i.cond), i, i.targets[1], block);
                 } else {
-                    branch_to(i.cond, i, i.targets[0]);
-                    op("BE", "r0, r0, " + block_label(i.targets[1]));
+                    branch_to(i.cond, i, i.targets[0], block);
+                    op("B", block_label(i.targets[1], block));
                 }
                 return;
             case opcode::jump_table: {
-                jump_table_data table;
-                table.label = "__" + f_.label + "_table" + std::to_string(tables_++);
-                for (int t : i.targets) table.targets.push_back(block_label(t));
-                const std::string s = r(target::scratch);
-                int64_t address = data_.place(static_cast<int64_t>(table.targets.size()));
-                if (address >= 0) {
-                    op("LOAD", s + ", " + table.label + "(" + a + ")");
-                    result_.low_tables.push_back(std::move(table));
-                } else {
-                    op("LI", s + ", " + table.label);
-                    op("ADD", s + ", " + s + ", " + a);
-                    op("LOAD", s + ", 0(" + s + ")");
-                    result_.high_tables.push_back(std::move(table));
+                // The table's label: a local one, numbered after the blocks.
+                const std::string label =
+                    std::to_string(f_.blocks.size() + 1 + static_cast<size_t>(tables_++));
+                tables_text_ += label + ":\n";
+                for (size_t k = 0; k < i.targets.size(); k += 8) {
+                    tables_text_ += "        .word ";
+                    for (size_t n = k; n < i.targets.size() && n < k + 8; ++n)
+                        tables_text_ += (n > k ? ", " : "") + std::to_string(i.targets[n]) + "f";
+                    tables_text_ += "\n";
                 }
+                const std::string s = r(target::scratch);
+                // An immediate reaches a table below 32,768.
+                line(".if " + label + "b >> 15");
+                op("LI", s + ", " + label + "b");
+                op("ADD", s + ", " + s + ", " + a);
+                op("LOAD", s + ", 0(" + s + ")");
+                line(".else");
+                op("LOAD", s + ", " + label + "b(" + a + ")");
+                line(".endif");
                 op("JR", s + ", 0");
                 return;
             }
@@ -254,8 +255,7 @@ private:
     }
 
     const function_code& f_;
-    low_data& data_;
-    std::string out_;
+    std::string out_, tables_text_;
     emitted_function result_;
     std::vector<bool> labelled_;
     std::vector<int64_t> slot_offsets_;
@@ -266,6 +266,6 @@ private:
 
 }  // namespace
 
-emitted_function emit_function(const function_code& f, const std::string& heading, low_data& data) {
-    return emitter(f, data).run(heading);
+emitted_function emit_function(const function_code& f, const std::string& heading) {
+    return emitter(f).run(heading);
 }

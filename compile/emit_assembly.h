@@ -9,12 +9,6 @@
 
 #include "compile/intermediate.h"
 
-// A table of a switch's blocks, placed with the program's data.
-struct jump_table_data {
-    std::string label;
-    std::vector<std::string> targets;
-};
-
 // Where the program's data goes, so that code addresses low data directly.
 class low_data {
 public:
@@ -28,9 +22,8 @@ private:
 };
 
 struct emitted_function {
-    std::string text;
-    std::vector<jump_table_data> low_tables, high_tables;
+    std::string text;  // with its switch tables before it
 };
 
 // `heading` is the comment line above the function (its C declaration).
-emitted_function emit_function(const function_code& f, const std::string& heading, low_data& data);
+emitted_function emit_function(const function_code& f, const std::string& heading);

@@ -18,15 +18,15 @@ constexpr int64_t first_data_address = 1;
 
 const char start_up[] =
     "\n; The start: the stack at the top of memory, the end of the frame chain,\n"
-    "; main; then the end of the run, main's value (or exit's argument) in r1.\n"
+    "; main; then the end of the run, main's value (or exit's argument) in a1.\n"
     "__start:\n"
-    "        LI    r62, 0x100000\n"
-    "        MOV   r61, r0\n"
-    "        JAL   r63, main\n"
-    "exit:   BE    r0, r0, exit\n"
+    "        LI    sp, STACK_TOP\n"
+    "        MOV   fp, zero\n"
+    "        CALL  main\n"
+    "exit:   HALT\n"
     "; A call through a function pointer: CALL __call_t22 with the address in t22.\n"
     "__call_t22:\n"
-    "        JR    r31, 0\n";
+    "        JR    t22, 0\n";
 
 std::string escaped_string(const std::vector<uint32_t>& chars) {
     std::string s = "\"";
@@ -123,16 +123,6 @@ std::string object_text(const symbol* s) {
     return text;
 }
 
-std::string table_text(const jump_table_data& t) {
-    std::string text = t.label + ":\n";
-    for (size_t i = 0; i < t.targets.size(); i += 4) {
-        text += "        .word ";
-        for (size_t k = i; k < t.targets.size() && k < i + 4; ++k) text += (k > i ? ", " : "") + t.targets[k];
-        text += "\n";
-    }
-    return text;
-}
-
 }  // namespace
 
 const std::set<std::string>& start_up_labels() {
@@ -168,31 +158,24 @@ std::string program_assembly(const linked_program& program, const source_texts& 
     };
     facts.is_builtin = [&builtins](const std::string& name) { return builtins.count(name) > 0; };
 
-    std::string code, low_tables, high_tables;
+    std::string code;
     for (const function_definition* f : program.functions) {
         function_code c = lower_function(*f, facts);
         simplify_control_flow(c);
         allocate_registers(c);
-        emitted_function e =
-            emit_function(c, declaration_text(f->function->object_type, f->function->name), data);
-        code += e.text;
-        for (const jump_table_data& t : e.low_tables) low_tables += table_text(t);
-        for (const jump_table_data& t : e.high_tables) high_tables += table_text(t);
+        code += emit_function(c, declaration_text(f->function->object_type, f->function->name)).text;
     }
 
     std::string text = "; Written by compile: the program, then the C library's parts that it uses.\n";
-    text += "        BE    r0, r0, __start\n";
-    if (!low.empty() || !low_tables.empty())
-        text += "\n; The data below 32,768, which the code reaches by immediates.\n";
+    text += "        B     __start\n";
+    if (!low.empty()) text += "\n; The data below 32,768, which the code reaches by immediates.\n";
     for (symbol* o : objects)
         if (low.count(o)) text += object_text(o);
-    text += low_tables;
     text += start_up;
     text += code;
     text += "\n        .include \"stdlib.s\"\n";
-    if (!high.empty() || !high_tables.empty()) text += "\n; The data above 32,767.\n";
+    if (!high.empty()) text += "\n; The data above 32,767.\n";
     for (symbol* o : high) text += object_text(o);
-    text += high_tables;
     text += "\n; The heap starts here, after the step command's block of 64 words.\n__heap_start:\n";
     return text;
 }
