@@ -93,6 +93,9 @@ struct function_code {
     bool makes_calls = false;
     std::vector<reference> references;
     int first_line = 0;
+    // May its calls be replaced by its code: a static function whose
+    // arguments all arrive in registers and that returns its value in them.
+    bool inlinable = false;
     // Filled by the register allocator.
     std::vector<int> saved_registers;  // callee-saved registers it changes
 };

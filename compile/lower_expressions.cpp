@@ -43,6 +43,10 @@ function_lowering::place function_lowering::variable_place(const symbol* s, sour
 
 function_lowering::place function_lowering::offset_place(place p, int64_t offset) {
     if (offset == 0) return p;
+    if (p.words) {
+        p.offset += offset;
+        return p;
+    }
     p.offset += offset;
     bool fits = p.symbol.empty() ? fits_immediate(p.offset) || p.slot != -1
                                  : p.symbol_address >= 0 && fits_immediate(p.symbol_address + p.offset);
@@ -102,6 +106,10 @@ function_lowering::place function_lowering::pointer_place(const expression& poin
 
 int function_lowering::load(const place& p) {
     if (p.in_register) return p.reg;
+    if (p.words)
+        return p.offset >= 0 && p.offset < static_cast<int64_t>(p.words->size())
+                   ? (*p.words)[static_cast<size_t>(p.offset)]
+                   : target::zero;
     instruction i;
     i.op = opcode::load;
     i.d = new_register();
@@ -119,6 +127,11 @@ void function_lowering::store(const place& p, int v) {
         emit_op(opcode::copy, p.reg, v, -1);
         return;
     }
+    if (p.words) {
+        if (p.offset >= 0 && p.offset < static_cast<int64_t>(p.words->size()))
+            emit_op(opcode::copy, (*p.words)[static_cast<size_t>(p.offset)], v, -1);
+        return;
+    }
     instruction i;
     i.op = opcode::store;
     i.a = p.base;
@@ -130,6 +143,16 @@ void function_lowering::store(const place& p, int v) {
 }
 
 int function_lowering::address_of(const place& p) {
+    if (p.words) {
+        // A record in registers has no address; should one be wanted, a
+        // copy in memory has it.
+        place copy;
+        copy.base = target::stack_pointer;
+        copy.slot = new_slot(static_cast<int64_t>(p.words->size()) - p.offset);
+        for (int64_t w = 0; w + p.offset < static_cast<int64_t>(p.words->size()); ++w)
+            store(offset_place(copy, w), (*p.words)[static_cast<size_t>(p.offset + w)]);
+        return address_of(copy);
+    }
     if (p.slot != -1) {
         instruction i;
         i.op = opcode::frame_address;

@@ -122,6 +122,21 @@ void function_lowering::mark_line(source_position at) {
     emit(std::move(i));
 }
 
+// A small struct or union whose address nothing takes, without arrays,
+// whose words can each live in a register of its own.
+bool function_lowering::in_registers(const symbol* s) {
+    if (s->address_taken || !is_record(s->object_type)) return false;
+    if (s->kind == storage_kind::parameter && size_of(s->object_type) > 2) return false;
+    std::function<bool(const type*)> plain = [&](const type* t) {
+        if (is_array(t)) return false;
+        if (!is_record(t)) return true;
+        for (const record_member& m : t->record->members)
+            if (!plain(m.member_type)) return false;
+        return true;
+    };
+    return size_of(s->object_type) <= 8 && plain(s->object_type);
+}
+
 function_code function_lowering::run() {
     const symbol* f = definition_.function;
     code_.label = f->label;
@@ -152,6 +167,9 @@ void function_lowering::entry() {
         if (is_scalar(s->object_type) && !s->address_taken) {
             p.in_register = true;
             p.reg = new_register();
+        } else if (in_registers(s)) {
+            p.words = std::make_shared<std::vector<int>>();
+            for (int64_t w = 0; w < size_of(s->object_type); ++w) p.words->push_back(new_register());
         } else {
             p.base = target::stack_pointer;
             p.slot = new_slot(size_of(s->object_type));
@@ -206,6 +224,8 @@ void function_lowering::entry() {
         }
     }
     variadic_offset_ = layout.stack_words;
+    code_.inlinable = definition_.function->link != linkage::external && layout.stack_words == 0 && !hidden &&
+                      !definition_.uses_va_start;
 }
 
 int function_lowering::label_block(const std::string& name) {

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,12 +33,14 @@ public:
     function_code run();
 
 private:
-    // Where a value lives: a register (a variable kept in one), or memory at
-    // register `base` plus the address of `symbol` or of frame slot `slot`,
-    // plus `offset`.
+    // Where a value lives: a register (a variable kept in one); a small
+    // record kept in registers, a register a word, from word `offset`; or
+    // memory at register `base` plus the address of `symbol` or of frame
+    // slot `slot`, plus `offset`.
     struct place {
         bool in_register = false;
         int reg = -1;
+        std::shared_ptr<std::vector<int>> words;
         int base = 0;
         std::string symbol;
         int64_t symbol_address = -1;  // when known to be low
@@ -98,6 +101,8 @@ private:
     int library_call(const std::string& label, std::vector<int> arguments, source_position at);
     int call(const expression& e, place* record_result);
     int builtin_call(const std::string& name, const expression& e);
+
+    static bool in_registers(const symbol* s);
 
     // --- statements (lower_function.cpp) ---
     void entry();

@@ -7,6 +7,7 @@
 #include "compile/constant_address.h"
 #include "compile/control_flow.h"
 #include "compile/emit_assembly.h"
+#include "compile/inlining.h"
 #include "compile/lowering.h"
 #include "compile/register_allocation.h"
 #include "isa/float_decimal.h"
@@ -158,12 +159,27 @@ std::string program_assembly(const linked_program& program, const source_texts& 
     };
     facts.is_builtin = [&builtins](const std::string& name) { return builtins.count(name) > 0; };
 
-    std::string code;
+    std::vector<function_code> functions;
+    std::map<std::string, std::string> headings;
     for (const function_definition* f : program.functions) {
-        function_code c = lower_function(*f, facts);
-        simplify_control_flow(c);
+        functions.push_back(lower_function(*f, facts));
+        simplify_control_flow(functions.back());
+        headings[f->function->label] = declaration_text(f->function->object_type, f->function->name);
+    }
+    inline_small_functions(functions);
+    // Functions that data points to stay, whether the code calls them or not.
+    std::set<std::string> data_labels;
+    for (const symbol* o : program.objects)
+        for (const initial_word& w : o->initial) {
+            address_value a;
+            if (address_constant(*w.value, a) && a.target) data_labels.insert(a.target->label);
+        }
+    const std::set<std::string> used = functions_in_use(functions, data_labels);
+    std::string code;
+    for (function_code& c : functions) {
+        if (!used.count(c.label)) continue;
         allocate_registers(c);
-        code += emit_function(c, declaration_text(f->function->object_type, f->function->name)).text;
+        code += emit_function(c, headings[c.label]).text;
     }
 
     std::string text = "; Written by compile: the program, then the C library's parts that it uses.\n";

@@ -62,3 +62,21 @@ fi
 echo "(the two pictures are equal byte for byte, $(sed -n 2p raytrace.ppm) included)"
 echo "\$ pnmtopng raytrace.ppm > $build/raytrace.png"
 pnmtopng raytrace.ppm > "$build/raytrace.png"
+
+echo
+echo "== the same ray tracer in C (raytrace/raytrace.c), compiled by compile into"
+echo "   ../bin/raytrace_c.bin, on the same scene"
+echo "\$ simulate ../bin/raytrace_c.bin raytrace_scene.bin raytrace_c.ppm"
+"$build/bin/simulate" "$build/bin/raytrace_c.bin" raytrace_scene.bin raytrace_c.ppm > raytrace_c.stats
+if [ "$(head -c 8 raytrace_c.ppm)" = "# error:" ]; then
+    echo "demo.sh: the ray tracer in C rendered no picture: $(cat raytrace_c.ppm)" >&2
+    exit 1
+fi
+if ! cmp -s raytrace_c.ppm raytrace_reference.ppm; then
+    echo "demo.sh: raytrace_c.ppm and raytrace_reference.ppm differ" >&2
+    exit 1
+fi
+echo "(equal byte for byte to the reference's picture too)"
+echo "-- the instructions each took:"
+echo "   assembly: $(grep TOTAL raytrace.stats)"
+echo "   C:        $(grep TOTAL raytrace_c.stats)"
