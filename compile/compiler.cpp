@@ -91,6 +91,18 @@ compilation compile_c(std::string_view source, const compile_options& options) {
         outside.insert(library.begin(), library.end());
         std::set<std::string> builtins = builtins_in_use(units, instruction_builtins);
         linked_program program = link_units(units, outside, builtins, errors);
+        // The data alone may already be more than the memory holds.
+        int64_t words = 0;
+        const symbol* largest = nullptr;
+        for (const symbol* o : program.objects) {
+            words += size_of(o->object_type);
+            if (!largest || size_of(o->object_type) > size_of(largest->object_type)) largest = o;
+        }
+        if (largest && words > static_cast<int64_t>(max_program_words))
+            errors.error(largest->at, "the program's data, " + std::to_string(words) +
+                                          " words, does not fit in the memory (" +
+                                          std::to_string(max_program_words) +
+                                          " words for the program and its data)");
         if (!errors.failed()) result.assembly = program_assembly(program, files, builtins);
     }
     result.errors = errors.errors();

@@ -295,7 +295,8 @@ const type* parser::enum_specifier() {
 
 const type* parser::pointers(const type* base) {
     const type* t = base;
-    while (accept("*")) {
+    for (int levels = 0; accept("*"); ++levels) {
+        if (levels == 200) fail("more than 200 levels of pointers");
         bool is_const = false, is_volatile = false;
         for (;;) {
             if (accept_name("const"))
@@ -352,6 +353,7 @@ parser::declarator parser::parse_declarator(const type* base, bool abstract_allo
 }
 
 const type* parser::type_suffixes(const type* base, declarator* named) {
+    nesting_guard guard(*this);
     if (at("[")) {
         token open = here();
         ++pos_;
@@ -545,16 +547,37 @@ symbol* parser::declare_global(const specifiers& s, declarator& d) {
 }
 
 void parser::function_definition_body(symbol* function, declarator& d) {
+    if (function->kind != storage_kind::function || !is_function(function->object_type)) {
+        // The name was something else (reported): the definition is checked
+        // on a symbol of its own.
+        symbol f;
+        f.name = d.name;
+        f.kind = storage_kind::function;
+        f.object_type = d.declared_type;
+        f.unit = unit_.unit;
+        function = symbols_.add(std::move(f));
+    }
     if (function->defined) error(d.at, "redefinition of function '" + d.name + "'");
     function->defined = true;
     function->at = d.at;
     auto definition = std::make_unique<function_definition>();
     definition->function = function;
-    function_ = definition.get();
     labels_.clear();
     loops_ = breakables_ = 0;
     switches_.clear();
-    open_scope();
+    // The function's scope and its place as the one being parsed end with
+    // it, also when a syntax error leaves its body early.
+    struct inside_function {
+        parser& p;
+        inside_function(parser& owner, function_definition* f) : p(owner) {
+            p.function_ = f;
+            p.open_scope();
+        }
+        ~inside_function() {
+            p.close_scope();
+            p.function_ = nullptr;
+        }
+    } inside(*this, definition.get());
     for (symbol* p : d.parameters) {
         if (p->name.empty()) {
             error(p->at, "a parameter of a function definition needs a name");
@@ -571,9 +594,7 @@ void parser::function_definition_body(symbol* function, declarator& d) {
         error(d.at, "function '" + d.name + "' returns the incomplete type '" + type_name(result) + "'");
     definition->body = compound_statement(false);
     definition->end = tokens_[pos_ - 1].at;
-    close_scope();
     for (const auto& [name, use] : labels_)
         if (use.is_used && !use.is_defined) error(use.first_use, "label '" + name + "' is not defined");
-    function_ = nullptr;
     unit_.functions.push_back(std::move(definition));
 }

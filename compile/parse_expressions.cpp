@@ -4,7 +4,21 @@
 #include "compile/parser.h"
 #include "isa/float_decimal.h"
 
+// A whole expression, outside any other, is measured: the code generator
+// and the checks after the parser walk its tree by recursion.
+expression_ptr parser::measured(expression_ptr e) {
+    constexpr int depth_limit = 1000;
+    if (tree_depth(*e) <= depth_limit) return e;
+    error(e->at, "expression nested more than " + std::to_string(depth_limit) + " deep");
+    return integer_constant(0, types_.int_type(), e->at);
+}
+
 expression_ptr parser::parse_expression() {
+    struct level {
+        int& n;
+        explicit level(int& count) : n(++count) {}
+        ~level() { --n; }
+    } inside(expression_level_);
     expression_ptr e = assignment_expression();
     while (at(",")) {
         source_position at_comma = here().at;
@@ -15,11 +29,16 @@ expression_ptr parser::parse_expression() {
         c->b = std::move(right);
         e = std::move(c);
     }
-    return e;
+    return expression_level_ == 1 ? measured(std::move(e)) : std::move(e);
 }
 
 expression_ptr parser::assignment_expression() {
     nesting_guard guard(*this);
+    struct level {
+        int& n;
+        explicit level(int& count) : n(++count) {}
+        ~level() { --n; }
+    } inside(expression_level_);
     expression_ptr left = conditional_expression();
     static const char* const operators[] = {
         "=", "+=", "-=", "*=", "/=", "%=", "<<=", ">>=", "&=", "|=", "^="};
@@ -28,9 +47,10 @@ expression_ptr parser::assignment_expression() {
         source_position at_op = here().at;
         ++pos_;
         expression_ptr right = assignment_expression();
-        return make_assignment(op, std::move(left), std::move(right), at_op);
+        left = make_assignment(op, std::move(left), std::move(right), at_op);
+        break;
     }
-    return left;
+    return expression_level_ == 1 ? measured(std::move(left)) : std::move(left);
 }
 
 expression_ptr parser::conditional_expression() {
@@ -71,7 +91,6 @@ expression_ptr parser::binary_expression(int above) {
         if (level <= above) return left;
         token op = here();
         ++pos_;
-        nesting_guard guard(*this);
         expression_ptr right = binary_expression(level);
         if (op.text == "&&" || op.text == "||")
             left = make_logical(op.text, std::move(left), std::move(right), op.at);
@@ -112,10 +131,10 @@ expression_ptr parser::cast_expression() {
 }
 
 expression_ptr parser::unary_expression() {
-    nesting_guard guard(*this);
     token t = here();
     if (at("++") || at("--")) {
         ++pos_;
+        nesting_guard guard(*this);
         return make_increment(true, t.text == "++", unary_expression(), t.at);
     }
     if (at("&")) {
@@ -186,7 +205,6 @@ expression_ptr parser::primary_expression() {
         case token_kind::other: fail("stray '" + t.text + "' in the program");
         case token_kind::punctuator:
             if (accept("(")) {
-                nesting_guard guard(*this);
                 expression_ptr e = parse_expression();
                 expect(")");
                 return e;

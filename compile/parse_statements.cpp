@@ -1,4 +1,6 @@
 // Statements, and the declarations inside functions.
+#include <algorithm>
+
 #include "compile/constant_address.h"
 #include "compile/parser.h"
 
@@ -48,10 +50,10 @@ statement_ptr parser::parse_statement() {
         auto s = make_statement(is_case ? statement_kind::case_label : statement_kind::default_label, t.at);
         if (is_case) s->case_value = constant_integer("a case label");
         expect(":");
-        if (switches_.empty()) {
+        statement* sw = switches_.empty() ? nullptr : switches_.back();
+        if (!sw) {
             error_at(t, "'" + w + "' is not inside a switch");
         } else if (is_case) {
-            statement* sw = switches_.back();
             int32_t v = static_cast<int32_t>(s->case_value);
             if (sw->value && is_integer(sw->value->value_type) && sw->value->value_type->is_unsigned)
                 v = static_cast<int32_t>(static_cast<uint32_t>(s->case_value));
@@ -59,12 +61,22 @@ statement_ptr parser::parse_statement() {
             for (statement* c : sw->cases)
                 if (c->case_value == v) error_at(t, "duplicate case value " + std::to_string(v));
             sw->cases.push_back(s.get());
+        } else if (sw->default_case) {
+            error_at(t, "more than one 'default' in a switch");
+            sw = nullptr;
         } else {
-            statement* sw = switches_.back();
-            if (sw->default_case) error_at(t, "more than one 'default' in a switch");
             sw->default_case = s.get();
         }
-        s->body = at("}") ? make_statement(statement_kind::empty, here().at) : parse_statement();
+        try {
+            s->body = at("}") ? make_statement(statement_kind::empty, here().at) : parse_statement();
+        } catch (const syntax_error&) {
+            // A syntax error in its statement takes the label with it.
+            if (sw && is_case)
+                sw->cases.erase(std::find(sw->cases.begin(), sw->cases.end(), s.get()));
+            else if (sw)
+                sw->default_case = nullptr;
+            throw;
+        }
         return s;
     }
     if (w == "break" || w == "continue") {
@@ -142,18 +154,18 @@ statement_ptr parser::while_statement() {
     auto s = make_statement(statement_kind::while_loop, here().at);
     ++pos_;
     s->value = condition("the condition of 'while'");
-    ++loops_, ++breakables_;
+    inside_loop loop(*this);
     s->body = parse_statement();
-    --loops_, --breakables_;
     return s;
 }
 
 statement_ptr parser::do_statement() {
     auto s = make_statement(statement_kind::do_loop, here().at);
     ++pos_;
-    ++loops_, ++breakables_;
-    s->body = parse_statement();
-    --loops_, --breakables_;
+    {
+        inside_loop loop(*this);
+        s->body = parse_statement();
+    }
     if (!accept_name("while")) fail("expected 'while' after the body of 'do'");
     s->value = condition("the condition of 'do'");
     expect(";");
@@ -179,9 +191,8 @@ statement_ptr parser::for_statement() {
     expect(";");
     if (!at(")")) s->step = parse_expression();
     expect(")");
-    ++loops_, ++breakables_;
+    inside_loop loop(*this);
     s->body = parse_statement();
-    --loops_, --breakables_;
     return s;
 }
 
@@ -197,11 +208,19 @@ statement_ptr parser::switch_statement() {
     }
     s->value = promoted(std::move(value));
     expect(")");
-    switches_.push_back(s.get());
-    ++breakables_;
+    // The counts and the switch stay right when a syntax error leaves the body.
+    struct inside_switch {
+        parser& p;
+        inside_switch(parser& owner, statement* sw) : p(owner) {
+            p.switches_.push_back(sw);
+            ++p.breakables_;
+        }
+        ~inside_switch() {
+            p.switches_.pop_back();
+            --p.breakables_;
+        }
+    } inside(*this, s.get());
     s->body = parse_statement();
-    --breakables_;
-    switches_.pop_back();
     return s;
 }
 

@@ -3,9 +3,10 @@
 
 namespace {
 
-// Deeper nesting than this (of parentheses, blocks, declarators) is an
-// error rather than a risk to the compiler's own stack.
-constexpr int nesting_limit = 200;
+// Deeper nesting than this (of parentheses, blocks, declarators; two levels
+// for each parenthesis) is an error rather than a risk to the compiler's own
+// stack.
+constexpr int nesting_limit = 512;
 
 const std::set<std::string> keywords = {
     "auto",     "break",  "case",   "char",           "const",    "continue",   "default",    "do",

@@ -114,6 +114,13 @@ private:
     bool is_address_constant(const expression& e) const;
 
     // --- statements (parse_statements.cpp) ---
+    // A loop's body: break and continue are allowed there, also when a
+    // syntax error leaves it early.
+    struct inside_loop {
+        parser& p;
+        explicit inside_loop(parser& owner) : p(owner) { ++p.loops_, ++p.breakables_; }
+        ~inside_loop() { --p.loops_, --p.breakables_; }
+    };
     statement_ptr parse_statement();
     statement_ptr compound_statement(bool new_scope);
     statement_ptr if_statement();
@@ -126,6 +133,7 @@ private:
 
     // --- expressions (parse_expressions.cpp) ---
     expression_ptr parse_expression();
+    expression_ptr measured(expression_ptr e);
     expression_ptr assignment_expression();
     expression_ptr conditional_expression();
     expression_ptr binary_expression(int above);
@@ -182,6 +190,7 @@ private:
     diagnostics& errors_;
     std::vector<scope> scopes_;
     int depth_ = 0;
+    int expression_level_ = 0;  // expressions being parsed, one inside another
 
     // The function being parsed.
     function_definition* function_ = nullptr;

@@ -95,6 +95,14 @@ struct expression {
     const type* operation_type = nullptr;  // compound assignment: the type the arithmetic is done in
     std::unique_ptr<expression> a, b, c;
     std::vector<std::unique_ptr<expression>> arguments;
+    int depth = 0;  // of the tree below and with it, once measured (tree_depth)
+
+    expression() = default;
+    expression(const expression&) = delete;
+    expression& operator=(const expression&) = delete;
+    // Takes the tree apart without recursion: a chain of a million
+    // additions goes without a million frames.
+    ~expression();
 
     bool is_constant() const {
         return kind == expression_kind::integer_constant || kind == expression_kind::float_constant;
@@ -102,6 +110,9 @@ struct expression {
 };
 
 using expression_ptr = std::unique_ptr<expression>;
+
+// The depth of the tree at `root`, measured without recursion.
+int tree_depth(expression& root);
 
 enum class statement_kind {
     expression,
