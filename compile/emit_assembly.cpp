@@ -170,7 +170,12 @@ private:
                 std::string text = i.text;
                 size_t start = text.find_first_not_of(" \t");
                 text = start == std::string::npos ? "" : text.substr(start);
-                line("; " + std::to_string(i.line) + ": " + text);
+                const std::string comment = "; " + std::to_string(i.line) + ": " + text;
+                // The same line again, with no code between, says nothing new.
+                if (out_.size() >= comment.size() + 9 &&
+                    out_.compare(out_.size() - comment.size() - 1, comment.size() + 1, comment + "\n") == 0)
+                    return;
+                line(comment);
                 return;
             }
             case opcode::copy: op("MOV", d + ", " + a); return;

@@ -83,13 +83,11 @@ void function_lowering::branch_immediate(condition c, int a, int64_t imm, int if
 int function_lowering::constant(int64_t value) {
     int32_t v = static_cast<int32_t>(static_cast<uint32_t>(value));
     if (v == 0) return target::zero;
-    bool one_instruction = v >= -32768 && v <= 32767;
     instruction i;
     i.op = opcode::constant;
     i.imm = v;
-    if (loop_depth_ > 0 && !one_instruction) {
-        // A constant of several instructions inside a loop is made once, at
-        // the function's entry.
+    if (loop_depth_ > 0) {
+        // A constant inside a loop is made once, at the function's entry.
         auto it = hoisted_constants_.find(v);
         if (it != hoisted_constants_.end()) return it->second;
         i.d = new_register();

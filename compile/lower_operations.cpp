@@ -391,8 +391,13 @@ int function_lowering::call(const expression& e, place* record_result) {
     int pointer = direct ? -1 : value(callee);
     const type* result = ft->target;
     const int64_t result_words = is_record(result) ? size_of(result) : 0;
+    // A record result of up to two words comes in a1 and a2, and stays in
+    // registers; a larger one is written where the hidden argument points.
     place result_place;
-    if (is_record(result)) {
+    if (is_record(result) && result_words <= 2) {
+        result_place.words = std::make_shared<std::vector<int>>();
+        for (int64_t w = 0; w < result_words; ++w) result_place.words->push_back(new_register());
+    } else if (is_record(result)) {
         result_place.base = target::stack_pointer;
         result_place.slot = new_slot(result_words);
     }
