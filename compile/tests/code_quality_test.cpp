@@ -5,18 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <regex>
+#include <sstream>
 #include <string>
 
 #include "compile/tests/compiled_run.h"
 
 namespace {
 
-// The count of `row` in a statistics table.
+// The count of `row` in a statistics table: "LOAD  :   4091  COS   :   0".
 int64_t count(const std::string& table, const std::string& row) {
-    std::smatch m;
-    if (!std::regex_search(table, m, std::regex("(^|\\s)" + row + " *: *([0-9]+)"))) return -1;
-    return std::stoll(m[2]);
+    std::istringstream words(table);
+    for (std::string word, colon, number; words >> word;)
+        if (word == row && words >> colon >> number && colon == ":") return std::stoll(number);
+    return -1;
 }
 
 struct round_cost {
