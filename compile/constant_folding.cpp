@@ -154,8 +154,7 @@ bool float_word_to_integer(uint32_t word, bool to_unsigned, int64_t& value) {
     return true;
 }
 
-expression_ptr fold_constants(expression_ptr e, type_table& types, diagnostics& errors) {
-    (void)types;
+expression_ptr fold_constants(expression_ptr e, diagnostics& errors) {
     switch (e->kind) {
         case expression_kind::unary: {
             const expression& a = *e->a;

@@ -15,7 +15,7 @@ int64_t normalised_integer(int64_t value, const type* t);
 
 // `e` itself, or its value when its operands are constants. Division by a
 // constant 0 is left for the program to do.
-expression_ptr fold_constants(expression_ptr e, type_table& types, diagnostics& errors);
+expression_ptr fold_constants(expression_ptr e, diagnostics& errors);
 
 // What the conversions compute on constant words, where the result is
 // known here (false where only the running program's library routine can

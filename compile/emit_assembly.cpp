@@ -6,13 +6,6 @@
 
 std::string target::register_name(int r) { return abi_name(static_cast<unsigned>(r)); }
 
-int64_t low_data::place(int64_t words) {
-    if (next_ + words > 32768) return -1;
-    int64_t at = next_;
-    next_ += words;
-    return at;
-}
-
 namespace {
 
 using target::register_name;

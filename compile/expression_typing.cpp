@@ -478,4 +478,4 @@ expression_ptr parser::make_index(expression_ptr a, expression_ptr index, source
     return make_dereference(make_arithmetic("+", std::move(a), std::move(index), at), at);
 }
 
-expression_ptr parser::folded(expression_ptr e) { return fold_constants(std::move(e), types_, errors_); }
+expression_ptr parser::folded(expression_ptr e) { return fold_constants(std::move(e), errors_); }

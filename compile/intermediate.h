@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "compile/diagnostics.h"
-
 constexpr int first_virtual = 64;
 
 enum class opcode {
@@ -78,12 +76,6 @@ struct frame_slot {
     int64_t words;
 };
 
-// A label that a function's code names, with where the C source named it.
-struct reference {
-    std::string label;
-    source_position at;
-};
-
 struct function_code {
     std::string label;
     std::vector<basic_block> blocks;  // block 0 is the entry
@@ -91,8 +83,6 @@ struct function_code {
     std::vector<frame_slot> slots;
     int64_t outgoing_words = 0;  // stack arguments of the calls it makes
     bool makes_calls = false;
-    std::vector<reference> references;
-    int first_line = 0;
     // May its calls be replaced by its code: a static function whose
     // arguments all arrive in registers and that returns its value in them.
     bool inlinable = false;

@@ -15,10 +15,9 @@ bool is_comparison(const expression& e) {
 
 }  // namespace
 
-function_lowering::place function_lowering::variable_place(const symbol* s, source_position at) {
+function_lowering::place function_lowering::variable_place(const symbol* s) {
     if (s->kind == storage_kind::local || s->kind == storage_kind::parameter)
         return locals_[static_cast<size_t>(s->index)];
-    refer(s->label, at);
     place p;
     int64_t address;
     if (facts_.low_address && facts_.low_address(s, address)) {
@@ -59,8 +58,8 @@ function_lowering::place function_lowering::offset_place(place p, int64_t offset
 
 function_lowering::place function_lowering::place_of(const expression& e) {
     switch (e.kind) {
-        case expression_kind::variable: return variable_place(e.target, e.at);
-        case expression_kind::string_literal: return variable_place(e.target, e.at);
+        case expression_kind::variable: return variable_place(e.target);
+        case expression_kind::string_literal: return variable_place(e.target);
         case expression_kind::dereference: return pointer_place(*e.a);
         case expression_kind::member: {
             place p = is_record(e.a->value_type) ? record_value(*e.a) : place_of(*e.a);
@@ -196,7 +195,7 @@ void function_lowering::copy_words(const place& to, const place& from, int64_t w
     }
     int destination = address_of(to);
     int source = address_of(from);
-    library_call("memcpy", {destination, source, constant(words)}, {});
+    library_call("memcpy", {destination, source, constant(words)});
 }
 
 void function_lowering::zero_words(const place& to, int64_t words) {
@@ -204,7 +203,7 @@ void function_lowering::zero_words(const place& to, int64_t words) {
         for (int64_t w = 0; w < words; ++w) store(offset_place(to, w), target::zero);
         return;
     }
-    library_call("memset", {address_of(to), target::zero, constant(words)}, {});
+    library_call("memset", {address_of(to), target::zero, constant(words)});
 }
 
 function_lowering::place function_lowering::record_value(const expression& e) {
@@ -260,7 +259,6 @@ int function_lowering::value(const expression& e) {
                 i.op = opcode::address;
                 i.d = new_register();
                 i.symbol = e.target->label;
-                refer(e.target->label, e.at);
                 int d = i.d;
                 emit(std::move(i));
                 return d;

@@ -107,10 +107,6 @@ int function_lowering::new_slot(int64_t words) {
     return static_cast<int>(code_.slots.size() - 1);
 }
 
-void function_lowering::refer(const std::string& label, source_position at) {
-    code_.references.push_back({label, at});
-}
-
 void function_lowering::mark_line(source_position at) {
     if (at.line <= 0) return;
     instruction i;
@@ -138,7 +134,6 @@ bool function_lowering::in_registers(const symbol* s) {
 function_code function_lowering::run() {
     const symbol* f = definition_.function;
     code_.label = f->label;
-    code_.first_line = f->at.line;
     enter(new_block());
     entry();
     statement_code(*definition_.body);
@@ -356,7 +351,7 @@ void function_lowering::statement_code(const statement& s) {
 }
 
 void function_lowering::initialise(const statement& s) {
-    place home = variable_place(s.local, s.at);
+    place home = variable_place(s.local);
     int64_t words = size_of(s.local->object_type);
     if (s.zero_rest) {
         // Only the words no value goes to need a zero.

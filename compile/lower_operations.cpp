@@ -34,10 +34,10 @@ int function_lowering::update(const expression& e) {
     int result;
     if (e.kind == expression_kind::compound) {
         const type* operation = e.operation_type;
-        int x = converted_register(old, t, operation, e.at);
+        int x = converted_register(old, t, operation);
         int y = value(*e.b);
         int r = arithmetic(e.op, operation, x, y, e.b.get(), nullptr);
-        result = converted_register(r, operation, t, e.at);
+        result = converted_register(r, operation, t);
     } else if (is_floating(t)) {
         result = new_register();
         emit_op(opcode::fadd, result, old, constant(e.value > 0 ? float_one : float_one | sign_bit));
@@ -103,12 +103,12 @@ int function_lowering::arithmetic(const std::string& op, const type* t, int a, i
     if (op == "*") {
         const expression* k = c ? c : constant_operand(left);
         if (k) return multiply_by(k == c ? a : b, static_cast<int32_t>(static_cast<uint32_t>(k->value)));
-        return library_call("mul", {a, b}, {});
+        return library_call("mul", {a, b});
     }
     if (op == "/" || op == "%") {
         if (c && c->value != 0) return divide_by(a, c->value, is_unsigned, op == "%");
         const char* routine = op == "/" ? (is_unsigned ? "divu" : "div") : (is_unsigned ? "remu" : "rem");
-        return library_call(routine, {a, b}, {});
+        return library_call(routine, {a, b});
     }
     return shift(op, is_unsigned, a, b, c);
 }
@@ -129,7 +129,7 @@ int function_lowering::multiply_by(int a, int64_t factor) {
             terms.push_back({1, static_cast<int>(power)});
         }
     }
-    if (terms.size() > 5) return library_call("mul", {a, constant(factor)}, {});
+    if (terms.size() > 5) return library_call("mul", {a, constant(factor)});
     int sum = -1;
     for (auto [sign, power] : terms) {
         int term = a;
@@ -166,7 +166,7 @@ int function_lowering::divide_by(int a, int64_t divisor, bool is_unsigned, bool 
     if (d == 1) return remainder ? target::zero : a;
     bool power_of_two = std::has_single_bit(d) && (is_unsigned || d != sign_bit);
     if (!power_of_two || (!is_unsigned && static_cast<int32_t>(d) < 0))
-        return library_call(routine, {a, constant(divisor)}, {});
+        return library_call(routine, {a, constant(divisor)});
     int k = std::countr_zero(d);
     if (is_unsigned) {
         int r = new_register();
@@ -213,7 +213,7 @@ int function_lowering::shift(const std::string& op, bool is_unsigned, int a, int
         return r;
     }
     const char* routine = op == "<<" ? "sllv" : is_unsigned ? "srlv" : "srav";
-    return library_call(routine, {a, b}, {});
+    return library_call(routine, {a, b});
 }
 
 int function_lowering::float_negate(int a) {
@@ -222,11 +222,9 @@ int function_lowering::float_negate(int a) {
     return d;
 }
 
-int function_lowering::converted_register(int v, const type* from, const type* to, source_position at) {
-    if (is_floating(to) && is_integer(from))
-        return library_call(from->is_unsigned ? "__utof" : "itof", {v}, at);
-    if (is_integer(to) && is_floating(from))
-        return library_call(to->is_unsigned ? "__ftou" : "ftoi", {v}, at);
+int function_lowering::converted_register(int v, const type* from, const type* to) {
+    if (is_floating(to) && is_integer(from)) return library_call(from->is_unsigned ? "__utof" : "itof", {v});
+    if (is_integer(to) && is_floating(from)) return library_call(to->is_unsigned ? "__ftou" : "ftoi", {v});
     if (is_integer(to) && to->rank == integer_rank::boolean &&
         !(is_integer(from) && from->rank == integer_rank::boolean)) {
         int d = new_register();
@@ -254,7 +252,7 @@ int function_lowering::conversion(const expression& e) {
         case conversion_kind::same_bits:
             if (is_record(e.a->value_type)) return address_of(record_value(*e.a));
             return value(*e.a);
-        default: return converted_register(value(*e.a), e.a->value_type, e.value_type, e.at);
+        default: return converted_register(value(*e.a), e.a->value_type, e.value_type);
     }
 }
 
@@ -359,9 +357,7 @@ void function_lowering::compare(const std::string& op, const type* t, const expr
         branch(condition::greater_equal, b, a, if_true, if_false);
 }
 
-int function_lowering::library_call(const std::string& label, std::vector<int> arguments,
-                                    source_position at) {
-    refer(label, at);
+int function_lowering::library_call(const std::string& label, std::vector<int> arguments) {
     const std::vector<int>& values = arguments;
     instruction c;
     c.op = opcode::call;
@@ -455,7 +451,6 @@ int function_lowering::call(const expression& e, place* record_result) {
     }
     if (direct) {
         c.symbol = direct->label;
-        refer(direct->label, e.at);
     } else {
         // Through the pointer: the convention's stub jumps on from t22.
         emit_op(opcode::copy, target::scratch, pointer, -1);

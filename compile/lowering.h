@@ -61,11 +61,10 @@ private:
     void branch_immediate(condition c, int a, int64_t imm, int if_true, int if_false);
     int constant(int64_t value);
     int new_slot(int64_t words);
-    void refer(const std::string& label, source_position at);
     void mark_line(source_position at);
 
     // --- places (lower_expressions.cpp) ---
-    place variable_place(const symbol* s, source_position at);
+    place variable_place(const symbol* s);
     place place_of(const expression& e);
     place pointer_place(const expression& pointer);
     place offset_place(place p, int64_t offset);
@@ -90,7 +89,7 @@ private:
     // constants make shorter code.
     int arithmetic(const std::string& op, const type* t, int a, int b, const expression* right,
                    const expression* left);
-    int converted_register(int v, const type* from, const type* to, source_position at);
+    int converted_register(int v, const type* from, const type* to);
     int multiply_by(int a, int64_t factor);
     int divide_by(int a, int64_t divisor, bool is_unsigned, bool remainder);
     int shift(const std::string& op, bool is_unsigned, int a, int b, const expression* constant_b);
@@ -98,7 +97,7 @@ private:
     int conversion(const expression& e);
     void compare(const std::string& op, const type* t, const expression& left, const expression& right,
                  int if_true, int if_false);
-    int library_call(const std::string& label, std::vector<int> arguments, source_position at);
+    int library_call(const std::string& label, std::vector<int> arguments);
     int call(const expression& e, place* record_result);
     int builtin_call(const std::string& name, const expression& e);
 

@@ -59,7 +59,7 @@ public:
     }
 
     std::vector<token> run(int file) {
-        enter_file(file, {});
+        enter_file(file);
         std::vector<token> out;
         for (;;) {
             if (errors_.at_limit() || overflowed_) {
@@ -69,7 +69,7 @@ public:
             }
             token t = pop();
             if (t.kind == token_kind::end) {
-                leave_file(t);
+                leave_file();
                 if (open_files_.empty()) {
                     out.push_back(t);
                     return out;
@@ -119,15 +119,13 @@ private:
 
     // --- files ----------------------------------------------------------
 
-    void enter_file(int file, source_position included_from) {
-        (void)included_from;
+    void enter_file(int file) {
         std::vector<token> tokens = lex_file(files_, file, errors_);
         open_files_.push_back({file, conditions_.size()});
         push_all(std::move(tokens));
     }
 
-    void leave_file(const token& end) {
-        (void)end;
+    void leave_file() {
         open_file closing = open_files_.back();
         while (conditions_.size() > closing.conditions) {
             errors_.error(conditions_.back().at, "unterminated conditional directive (no #endif)");
@@ -184,7 +182,7 @@ private:
         if (once_.count(found.identity)) return;
         int file = files_.add(found.name, std::move(found.text), hash.at);
         identities_[file] = found.identity;
-        enter_file(file, hash.at);
+        enter_file(file);
     }
 
     struct found_file {

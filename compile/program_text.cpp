@@ -17,6 +17,22 @@ namespace {
 // What word 0 holds: a branch past the low data to the start-up code.
 constexpr int64_t first_data_address = 1;
 
+// Where the objects below 32,768 go, which code reaches by an immediate.
+class low_data {
+public:
+    explicit low_data(int64_t next) : next_(next) {}
+    // Places `words` words below 32,768 if they fit there: their address, or -1.
+    int64_t place(int64_t words) {
+        if (next_ + words > 32768) return -1;
+        int64_t at = next_;
+        next_ += words;
+        return at;
+    }
+
+private:
+    int64_t next_;
+};
+
 const char start_up[] =
     "\n; The start: the stack at the top of memory, the end of the frame chain,\n"
     "; main; then the end of the run, main's value (or exit's argument) in a1.\n"
