@@ -10,7 +10,7 @@ WERROR     ?= OFF
 CONFIGURE  := -DCMAKE_BUILD_TYPE=Release -DWERROR=$(WERROR)
 MAKEFLAGS  += --no-print-directory
 
-.PHONY: all test demo bench fuzz fuzzers format check-format check-scripts clean
+.PHONY: all test demo bench fuzz fuzzers update-pinned format check-format check-scripts clean
 
 all:
 	@tools/check-deps.sh build
@@ -44,6 +44,19 @@ bench:
 	@cmake -S . -B $(BUILD) $(CONFIGURE) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 	@bench/run_benchmarks.sh $(BUILD)
+
+# Every expectation that the tests pin in files of the tree (statistics
+# tables, image checksums, a report, the manuals' tables made from the
+# instruction lists), rewritten by the tests that check them: the tests named
+# *Pinned* of every test program, run with UPDATE_PINNED set. Look at
+# `git diff` afterwards: it shows what moved.
+update-pinned:
+	@cmake -S . -B $(BUILD) $(CONFIGURE) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+	@for tests in $(BUILD)/bin/*_tests; do \
+	  UPDATE_PINNED=1 "$$tests" --gtest_filter='*Pinned*' --gtest_brief=1 || exit 1; \
+	done
+	@git status --short
 
 # Every fuzz target for FUZZ_SECONDS, all at once; the corpus they collect
 # stays in $(FUZZ_BUILD)/fuzz for the next run.

@@ -55,26 +55,26 @@ uint32_t assembler::encode(const statement& s) {
 uint32_t assembler::field(const statement& s, operand kind, std::string_view text) {
     const int line = s.line;
     switch (kind) {
-        case operand::rs: return reg(line, text) << 22;
-        case operand::rt: return reg(line, text) << 16;
-        case operand::rd: return reg(line, text) << 10;
+        case operand::rs: return word_fields::rs.place(reg(line, text));
+        case operand::rt: return word_fields::rt.place(reg(line, text));
+        case operand::rd: return word_fields::rd.place(reg(line, text));
         case operand::imm: return immediate(s, text);
         case operand::cimm: {
             auto v = value(s, text);
             if (!v || !in_range(line, text, *v, -32 - s.bias, 31 - s.bias, "constant")) return 0;
-            return (static_cast<uint32_t>(*v + s.bias) & 63) << 16;
+            return word_fields::cimm.place(static_cast<uint32_t>(*v + s.bias));
         }
         case operand::target: {
             auto v = value(s, text);
             if (!v) return 0;
-            int64_t displacement = *v - (int64_t{s.address} + 1);
+            int64_t displacement = displacement_to(*v, s.address);
             if (displacement < INT16_MIN || displacement > INT16_MAX) {
                 error(line, text,
                       "displacement " + std::to_string(displacement) + " to " + std::string(text) +
                           " does not fit 16 bits (-32768 to 32767)");
                 return 0;
             }
-            return static_cast<uint32_t>(displacement) & 0xFFFF;
+            return word_fields::imm.place(static_cast<uint32_t>(displacement));
         }
         case operand::offset_base: {
             // The base is the parenthesized register that ends the operand.
@@ -85,7 +85,7 @@ uint32_t assembler::field(const statement& s, operand kind, std::string_view tex
             }
             std::string_view offset = trimmed(text.substr(0, open));
             std::string_view base = text.substr(open + 1, text.size() - open - 2);
-            return (offset.empty() ? 0 : immediate(s, offset)) | reg(line, base) << 22;
+            return (offset.empty() ? 0 : immediate(s, offset)) | word_fields::rs.place(reg(line, base));
         }
         case operand::shift_amount: {
             auto v = value(s, text);
@@ -115,7 +115,7 @@ unsigned assembler::reg(int line, std::string_view text) {
 uint32_t assembler::immediate(const statement& s, std::string_view text) {
     auto v = value(s, text);
     if (!v || !in_range(s.line, text, *v, INT16_MIN, INT16_MAX, "immediate")) return 0;
-    return static_cast<uint32_t>(*v) & 0xFFFF;
+    return word_fields::imm.place(static_cast<uint32_t>(*v));
 }
 
 void assembler::make_map() {

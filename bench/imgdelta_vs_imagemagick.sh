@@ -1,10 +1,11 @@
 #!/bin/bash
 # Times imgdelta against ImageMagick's `compare -metric AE` on the same two
-# 1920 x 1080 pictures that differ in a tenth of their pixels, as plain PPM,
+# 4000 x 3000 pictures that differ in a tenth of their pixels, as plain PPM,
 # binary PPM and PNG, and prints the median wall time of each, their ratio,
 # and the largest resident memory of each program beside the size of the two
-# pictures' pixels in imgdelta (12 bytes a pixel). ImageMagick runs as
-# installed, with as many threads as it takes; imgdelta has one.
+# pictures' pixels in imgdelta (3 bytes a pixel of a binary or PNG picture of
+# 8 bits, 12 of a plain one). ImageMagick runs as installed, with as many
+# threads as it takes; imgdelta has one.
 # Usage: imgdelta_vs_imagemagick.sh [path/to/imgdelta] [runs]
 set -euo pipefail
 
@@ -22,7 +23,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # Every tenth pixel of the second picture differs from the first.
-awk -v w=1920 -v h=1080 -v a="$work/a.ppm" -v b="$work/b.ppm" 'BEGIN {
+width=4000 height=3000
+awk -v w=$width -v h=$height -v a="$work/a.ppm" -v b="$work/b.ppm" 'BEGIN {
     printf "P3\n%d %d\n255\n", w, h > a
     printf "P3\n%d %d\n255\n", w, h > b
     for (i = 0; i < w * h; i++) {
@@ -57,7 +59,8 @@ pnmtopng "$work/b.ppm" > "$work/b.png"
 
 echo "imgdelta:       $("$imgdelta" "$work/a.ppm" "$work/b.ppm" 2>&1 >/dev/null | head -1)"
 echo "ImageMagick AE: $("$magick_compare" -metric AE "$work/a.ppm" "$work/b.ppm" null: 2>&1 || true)"
-echo "two pictures' pixels in imgdelta: $((2 * 1920 * 1080 * 12 / 1000000)) MB"
+echo "two pictures' pixels in imgdelta: $((2 * width * height * 3 / 1000000)) MB binary and PNG," \
+    "$((2 * width * height * 12 / 1000000)) MB plain"
 printf '%-12s %12s %12s %8s %14s %14s\n' input imgdelta compare ratio "imgdelta RSS" "compare RSS"
 for form in plain:.ppm binary:_raw.ppm png:.png; do
     name=${form%%:*} suffix=${form#*:}

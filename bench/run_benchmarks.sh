@@ -13,7 +13,8 @@
 # scene with its instruction mix. Then where the SIN/COS mix
 # spends its host instructions, simulate's start-up against a bare /bin/true,
 # and fpucheck's cycle rate against the bare shell pipeline, with its batched
-# and parallel rates against the classic one. The figures go to
+# and parallel rates against the classic one, and tracecmp's throughput
+# against cmp's on the same two traces. The figures go to
 # BUILD_DIR/bench.json as well.
 set -eu
 build=$(cd "$1" && pwd)
@@ -198,6 +199,12 @@ if [ -x "$here/fpucheck_rate.sh" ] && [ -f "$bin/fpucheck" ]; then
     batch_ratio=$(awk '/^ratio K = 4096/ { print $NF }' fpucheck.txt)
     [ -n "$ratio" ] && json="$json, \"fpucheck_ratio\": $ratio"
     [ -n "$batch_ratio" ] && json="$json, \"fpucheck_batch_ratio\": $batch_ratio"
+fi
+if [ -x "$here/tracecmp_rate.sh" ] && [ -f "$bin/tracecmp" ]; then
+    echo
+    "$here/tracecmp_rate.sh" "$bin" "$build/bench" | tee tracecmp.txt
+    ratio=$(awk '/^ratio tracecmp/ { print $NF }' tracecmp.txt)
+    [ -n "$ratio" ] && json="$json, \"tracecmp_cmp_ratio\": $ratio"
 fi
 echo "$json}" > "$build/bench.json"
 echo

@@ -35,7 +35,7 @@ public:
             case operand::rd: return reg(rd(word_));
             case operand::imm: return std::to_string(imm(word_));
             case operand::cimm: return std::to_string(cimm(word_));
-            case operand::target: return address_text(address_ + 1 + imm(word_));
+            case operand::target: return address_text(relative_target(address_, imm(word_)));
             case operand::offset_base:
                 // An offset from r0 is an address.
                 return (rs(word_) == 0 ? address_text(imm(word_)) : std::to_string(imm(word_))) + "(" +

@@ -1,11 +1,15 @@
 #include "fpucheck/command_runner.h"
 
+#include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -16,6 +20,31 @@ extern char** environ;
 namespace {
 
 const char shell[] = "/bin/sh";
+
+// Whether the command `pid` ends before `deadline`. A stop signal that
+// comes meanwhile kills it (stop_signals.h), so that the wait ends soon.
+bool ends_before(pid_t pid, command_clock::time_point deadline) {
+    // By its system call: glibc 2.36's declaration lacks C linkage for C++.
+    int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    if (fd < 0) return true;  // a kernel without pidfds: waited for without a limit
+    bool ended = false;
+    for (;;) {
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - command_clock::now());
+        if (left.count() <= 0) break;
+        pollfd ready = {fd, POLLIN, 0};
+        int n = poll(&ready, 1, static_cast<int>(std::min<int64_t>(left.count(), INT32_MAX)));
+        if (n > 0) {
+            ended = true;
+            break;
+        }
+        if (n < 0 && errno != EINTR) {
+            ended = true;  // cannot watch it: waited for without a limit
+            break;
+        }
+    }
+    close(fd);
+    return ended;
+}
 
 }  // namespace
 
@@ -49,7 +78,9 @@ pid_t start_command(const char* command, const char* folder) {
     return pid;
 }
 
-int wait_command(pid_t pid) {
+int wait_command(pid_t pid, std::optional<command_clock::time_point> deadline) {
+    bool timed_out = deadline && !ends_before(pid, *deadline);
+    if (timed_out) kill_command(pid);
     // The group stays open to a stop signal until the child is known to have
     // ended, and is closed before it is reaped, so that the signal can never
     // reach a group whose number has been reused.
@@ -63,7 +94,7 @@ int wait_command(pid_t pid) {
         std::fprintf(stderr, "fpucheck: cannot wait for %s: %s\n", shell, std::strerror(errno));
         return -1;
     }
-    return status;
+    return timed_out ? command_timed_out : status;
 }
 
 void kill_command(pid_t pid) { kill(-pid, SIGKILL); }

@@ -11,7 +11,9 @@
 //
 // The options (see options.cpp) give the seed, bound the run by pairs or
 // seconds with a summary at its end, choose the operations, and batch the
-// pairs and spread them over several simulator runs at once.
+// pairs and spread them over several simulator runs at once. --vectors and
+// --check-results serve the testbench of a hardware FPU instead: vectors
+// from the model, and results held against it (vector_run.h).
 #include <unistd.h>
 
 #include <csignal>
@@ -22,6 +24,8 @@
 #include "fpucheck/run_folder.h"
 #include "fpucheck/stop_signals.h"
 #include "fpucheck/test_run.h"
+#include "fpucheck/unit_operations.h"
+#include "fpucheck/vector_run.h"
 
 namespace {
 
@@ -33,6 +37,13 @@ int main(int argc, char** argv) {
     std::optional<run_options> options = parse_options(argc, argv);
     if (!options) return 2;
     if (options->help) return std::fputs(usage_text, stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 2;
+    if (!options->check_results.empty() || !options->vectors.empty()) {
+        start_unit_model();
+        if (!options->check_results.empty()) return check_results(options->check_results);
+        uint32_t seed = options->seed.value_or(static_cast<uint32_t>(std::time(nullptr)));
+        std::fprintf(stderr, "fpucheck: seed %u\n", seed);
+        return write_vectors(options->vectors, options->vector_operations, options->pairs, seed);
+    }
     int failure = options->bounded() ? 2 : 1;
     // `yes` in the simulator command ends by SIGPIPE, which the commands get
     // at its default. The classic run ends by it too when the reader of its

@@ -25,8 +25,7 @@ double adder_unit(double da, double db, double exact) {
     return unorm(unorm(unorm(da * relative_unit, db * relative_unit), exact * relative_unit), unit_floor);
 }
 
-// The unit of the result's own magnitude.
-double own_unit(double, double, double exact) { return unorm(exact * relative_unit, unit_floor); }
+double own_unit(double, double, double exact) { return result_unit(exact); }
 
 // Each threshold is the largest error that a correct unit can make, rounded
 // up to the next tenth of a unit: measured over every fraction of an operand
@@ -44,6 +43,8 @@ const operation_info operations[operation_count] = {
 // clang-format on
 
 }  // namespace
+
+double result_unit(double result) { return unorm(result * relative_unit, unit_floor); }
 
 const operation_info& info(operation op) { return operations[static_cast<int>(op)]; }
 

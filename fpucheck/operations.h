@@ -26,5 +26,10 @@ struct operation_info {
 
 const operation_info& info(operation op);
 
+// A last-place unit of the magnitude of `result`, never below the floor
+// (2^-126): the unit of FMUL, FINV and FSQRT, and of every result compared
+// with the model.
+double result_unit(double result);
+
 // The operation named `option` for --op ("fadd" ...), or false.
 bool operation_named(const std::string& option, operation& op);

@@ -2,6 +2,7 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -27,11 +28,25 @@ const char usage_text[] =
     "  --batch K        K pairs per simulator run (default 1, at most 1048576)\n"
     "  --jobs N         N simulator runs at once, each in a private folder\n"
     "                   (default 1, at most 256)\n"
+    "  --cycle-timeout S\n"
+    "                   end the run when a simulator run takes more than S seconds\n"
+    "                   (default 60 with --pairs or --seconds, else no limit)\n"
     "  --help           show this help and exit\n"
+    "\n"
+    "For the testbench of a hardware FPU, instead of a test run:\n"
+    "  --vectors FILE   write test vectors to FILE, one per line, for $readmemh:\n"
+    "                   function code, a, b, expected result, in hex; for each\n"
+    "                   operation of --op (here also sin, cos and atan) its edge\n"
+    "                   cases, then --pairs random pairs (default 10000) from --seed\n"
+    "  --check-results FILE\n"
+    "                   compare the results in FILE, in the same form, with the\n"
+    "                   model; report each that differs, then a summary\n"
     "\n"
     "Exit status of a run with --pairs or --seconds: 0 when no error reached its\n"
     "threshold, 1 when one did (the run stops there), 2 when the run could not be\n"
     "done. Otherwise: 0 when an error reached its threshold, 1 on a failure.\n"
+    "--check-results: 0 when every result agrees, 1 when one differs, 2 when the\n"
+    "file cannot be read or is malformed.\n"
     "SIGINT, SIGTERM and SIGHUP end any run with 128 + the signal's number.\n";
 
 namespace {
@@ -44,6 +59,9 @@ enum option_code {
     max_error_option,
     batch_option,
     jobs_option,
+    cycle_timeout_option,
+    vectors_option,
+    check_results_option,
     help_option
 };
 
@@ -55,6 +73,9 @@ const option long_options[] = {
     {"max-error", required_argument, nullptr, max_error_option},
     {"batch", required_argument, nullptr, batch_option},
     {"jobs", required_argument, nullptr, jobs_option},
+    {"cycle-timeout", required_argument, nullptr, cycle_timeout_option},
+    {"vectors", required_argument, nullptr, vectors_option},
+    {"check-results", required_argument, nullptr, check_results_option},
     {"help", no_argument, nullptr, help_option},
     {nullptr, 0, nullptr, 0},
 };
@@ -87,26 +108,63 @@ bool positive_number(const char* option, const char* text, double& value) {
     return true;
 }
 
-// "all", or names from the table separated by commas; kept in table order.
-bool operation_list(const char* text, std::vector<operation>& operations) {
-    bool wanted[operation_count] = {};
+// "all", or names separated by commas, each found by `named` among `count`
+// operations; `wanted` is set for each, in the order of its table.
+template <typename Named>
+bool names_in_list(const char* text, const std::string& all, int count, Named named,
+                   std::vector<bool>& wanted, const char* choice) {
+    wanted.assign(static_cast<size_t>(count), false);
     std::string list = text;
-    if (list == "all") list = "fadd,fsub,fmul,finv,fsqrt";
+    if (list == "all") list = all;
     for (size_t at = 0; at <= list.size();) {
         size_t comma = std::min(list.find(',', at), list.size());
-        operation op;
-        if (!operation_named(list.substr(at, comma - at), op))
-            return refuse("op", "fadd, fsub, fmul, finv, fsqrt, a list of them or all", text);
-        wanted[static_cast<int>(op)] = true;
+        int index = named(list.substr(at, comma - at));
+        if (index < 0) return refuse("op", choice, text);
+        wanted[static_cast<size_t>(index)] = true;
         at = comma + 1;
     }
-    operations.clear();
-    for (int i = 0; i < operation_count; ++i)
-        if (wanted[i]) operations.push_back(static_cast<operation>(i));
     return true;
 }
 
-bool take(run_options& o, int code, const char* value) {
+// The operations of a test run, from fpucheck's table.
+bool operation_list(const char* text, std::vector<operation>& operations) {
+    std::vector<bool> wanted;
+    auto named = [](const std::string& name) {
+        operation op;
+        return operation_named(name, op) ? static_cast<int>(op) : -1;
+    };
+    if (!names_in_list(text, "fadd,fsub,fmul,finv,fsqrt", operation_count, named, wanted,
+                       "fadd, fsub, fmul, finv, fsqrt, a list of them or all"))
+        return false;
+    operations.clear();
+    for (int i = 0; i < operation_count; ++i)
+        if (wanted[static_cast<size_t>(i)]) operations.push_back(static_cast<operation>(i));
+    return true;
+}
+
+// The operations of test vectors, from the unit's table: its names in lower
+// case, as --op takes them.
+bool vector_operation_list(const char* text, std::vector<const unit_operation*>& operations) {
+    std::span<const unit_operation> all = unit_operations();
+    std::string names, choice;
+    for (const unit_operation& op : all) names += std::string(names.empty() ? "" : ",") + op.name;
+    for (const unit_operation& op : all) choice += std::string(op.name) + ", ";
+    choice += "a list of them or all";
+    auto named = [&](const std::string& name) {
+        for (size_t i = 0; i < all.size(); ++i)
+            if (name == all[i].name) return static_cast<int>(i);
+        return -1;
+    };
+    std::vector<bool> wanted;
+    if (!names_in_list(text, names, static_cast<int>(all.size()), named, wanted, choice.c_str()))
+        return false;
+    operations.clear();
+    for (size_t i = 0; i < all.size(); ++i)
+        if (wanted[i]) operations.push_back(&all[i]);
+    return true;
+}
+
+bool take(run_options& o, int code, const char* value, const char*& op_text) {
     uint64_t n;
     switch (code) {
         case seed_option:
@@ -115,7 +173,7 @@ bool take(run_options& o, int code, const char* value) {
             return true;
         case pairs_option: return whole_number("pairs", value, 1, UINT64_MAX, o.pairs);
         case seconds_option: return positive_number("seconds", value, o.seconds);
-        case op_option: return operation_list(value, o.operations);
+        case op_option: op_text = value; return true;
         case max_error_option: o.max_error = 0; return positive_number("max-error", value, *o.max_error);
         case batch_option:
             if (!whole_number("batch", value, 1, max_batch, n)) return false;
@@ -125,9 +183,45 @@ bool take(run_options& o, int code, const char* value) {
             if (!whole_number("jobs", value, 1, watched_groups, n)) return false;
             o.jobs = static_cast<int>(n);
             return true;
+        case cycle_timeout_option:
+            o.cycle_timeout = 0;
+            return positive_number("cycle-timeout", value, *o.cycle_timeout);
+        case vectors_option:
+            o.vectors = value;
+            return *value != '\0' || refuse("vectors", "a file name", value);
+        case check_results_option:
+            o.check_results = value;
+            return *value != '\0' || refuse("check-results", "a file name", value);
         case help_option: o.help = true; return true;
     }
     return false;
+}
+
+// The options that a mode other than the test run takes, as their codes.
+bool allowed(const std::vector<int>& given, std::initializer_list<int> codes, const char* mode) {
+    for (int code : given) {
+        if (std::find(codes.begin(), codes.end(), code) != codes.end()) continue;
+        const option* o = long_options;
+        while (o->val != code) ++o;
+        std::fprintf(stderr, "fpucheck: --%s does not go with %s\n", o->name, mode);
+        return false;
+    }
+    return true;
+}
+
+// What the options say together: the operations of --op for the mode, and
+// no option that the mode does not take.
+bool settle(run_options& o, const std::vector<int>& given, const char* op_text) {
+    if (!o.check_results.empty())
+        return allowed(given, {check_results_option, help_option}, "--check-results");
+    if (!o.vectors.empty()) {
+        if (!allowed(given, {vectors_option, op_option, pairs_option, seed_option, help_option}, "--vectors"))
+            return false;
+        if (o.pairs == 0) o.pairs = run_options::default_vector_pairs;
+        o.vector_operations = {&unit_operations()[0]};
+        return !op_text || vector_operation_list(op_text, o.vector_operations);
+    }
+    return !op_text || operation_list(op_text, o.operations);
 }
 
 }  // namespace
@@ -136,6 +230,8 @@ std::optional<run_options> parse_options(int argc, char** argv) {
     run_options o;
     optind = 0;  // a fresh scan, also when called again
     opterr = 0;  // the messages below name the program, not the path it was started by
+    const char* op_text = nullptr;
+    std::vector<int> given;
     // The leading ':' tells a missing value (':') from an unknown option ('?').
     for (int code; (code = getopt_long(argc, argv, ":", long_options, nullptr)) != -1;) {
         o.any = true;
@@ -143,10 +239,15 @@ std::optional<run_options> parse_options(int argc, char** argv) {
         if (code == '?' && optopt == 0)
             std::fprintf(stderr, "fpucheck: unknown option '%s'\n", argv[optind - 1]);
         if (code == ':') std::fprintf(stderr, "fpucheck: option '%s' wants a value\n", argv[optind - 1]);
-        if (code == '?' || code == ':' || !take(o, code, optarg)) {
+        if (code == '?' || code == ':' || !take(o, code, optarg, op_text)) {
             std::fputs("Try 'fpucheck --help' for more information.\n", stderr);
             return std::nullopt;
         }
+        given.push_back(code);
+    }
+    if (!o.help && !settle(o, given, op_text)) {
+        std::fputs("Try 'fpucheck --help' for more information.\n", stderr);
+        return std::nullopt;
     }
     return o;
 }

@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "fpucheck/operations.h"
+#include "fpucheck/unit_operations.h"
 
 struct run_options {
     bool any = false;  // whether any option was given
@@ -19,8 +21,20 @@ struct run_options {
     std::optional<double> max_error;
     uint32_t batch = 1;
     int jobs = 1;
+    std::optional<double> cycle_timeout;
+    // --vectors FILE: the test vectors of vector_operations, with `pairs`
+    // random pairs each (default_vector_pairs when not given).
+    std::string vectors;
+    std::vector<const unit_operation*> vector_operations;
+    std::string check_results;  // --check-results FILE
 
     bool bounded() const { return pairs != 0 || seconds != 0; }
+    // The seconds a simulator run may take, 0 for no limit: a bounded run
+    // must end, so it has one unless --cycle-timeout gives another.
+    double cycle_limit() const { return cycle_timeout.value_or(bounded() ? default_cycle_timeout : 0); }
+
+    static constexpr double default_cycle_timeout = 60;
+    static constexpr uint64_t default_vector_pairs = 10000;
 };
 
 constexpr uint32_t max_batch = 1 << 20;

@@ -44,22 +44,30 @@ int open_regular_file(const char* name, int flags, const char* problem) {
     return -1;
 }
 
-bool remove_regular_file(const char* name) {
+bool empty_own_file(const char* name) {
+    int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        close(fd);
+        return true;
+    }
+    if (errno != EEXIST) {
+        complain("cannot create", name);
+        return false;
+    }
+    fd = open_regular_file(name, O_WRONLY, "cannot open");
+    if (fd < 0) return false;
     struct stat info;
-    if (lstat(name, &info) != 0) {
-        if (errno == ENOENT) return true;
-        complain("cannot remove", name);
-        return false;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        refuse(name, S_ISLNK(info.st_mode) ? "a symbolic link" : "not a regular file");
-        return false;
-    }
-    // Should a link take the file's place after the test, unlink removes the
-    // link itself and never what it points to.
-    if (unlink(name) != 0 && errno != ENOENT) {
-        complain("cannot remove", name);
-        return false;
-    }
-    return true;
+    bool emptied = false;
+    if (fstat(fd, &info) != 0)
+        complain("cannot open", name);
+    else if (info.st_uid != geteuid())
+        refuse(name, "another user's file");
+    else if (info.st_nlink != 1)
+        refuse(name, "a file with other hard links");
+    else if (ftruncate(fd, 0) != 0 || fchmod(fd, 0600) != 0)
+        complain("cannot empty", name);
+    else
+        emptied = true;
+    close(fd);
+    return emptied;
 }

@@ -11,9 +11,14 @@
 // system's reason. Returns the descriptor (close-on-exec), or -1.
 int open_regular_file(const char* name, int flags, const char* problem);
 
-// Removes `name` unless it is missing, refusing a symbolic link or anything
-// but a regular file as open_regular_file does. Returns false on failure.
-bool remove_regular_file(const char* name);
+// Leaves `name` an empty regular file of this user's, readable and writable
+// by this user alone, without ever leaving the name free in between: made
+// with O_EXCL when it is missing, else emptied in place. In a shared folder
+// with the sticky bit nobody else can then put a link or a file of theirs in
+// its place before the simulator opens it by name. A symbolic link, a
+// special file, another user's file and one with further hard links are
+// refused as open_regular_file refuses. Returns false on failure.
+bool empty_own_file(const char* name);
 
 // One line on standard error: the problem, the file's name and errno's text.
 void complain(const char* problem, const char* name);

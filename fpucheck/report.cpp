@@ -30,15 +30,31 @@ unsigned long sign_field(uint32_t word) { return word >> 31; }
 unsigned long exponent_field(uint32_t word) { return (word >> 23) & 0xFF; }
 unsigned long fraction_field(uint32_t word) { return word & 0x7FFFFF; }
 
+// "term  :" and the like: the fields of two words, each with a value.
+std::string fields_line(const char* label, uint32_t first, double first_value, uint32_t second,
+                        double second_value) {
+    return formatted("%-6s: %lx %02lx %06lx (%13e) , %lx %02lx %06lx (%13e)\n", label, sign_field(first),
+                     exponent_field(first), fraction_field(first), first_value, sign_field(second),
+                     exponent_field(second), fraction_field(second), second_value);
+}
+
+std::string error_line(double err, double unit, double pct) {
+    return formatted("                %13le / %13le (%lf%%) \n", err, unit, pct);
+}
+
 }  // namespace
 
 std::string report_block(operation op, uint32_t a, uint32_t b, uint32_t r, const result_error& e) {
-    return std::string(72, '=') + '\n' +
-           formatted("term  : %lx %02lx %06lx (%13e) , %lx %02lx %06lx (%13e)\n", sign_field(a),
-                     exponent_field(a), fraction_field(a), ltod(a), sign_field(b), exponent_field(b),
-                     fraction_field(b), ltod(b)) +
-           formatted("%-6s: %lx %02lx %06lx (%13e) , %lx %02lx %06lx (%13e)\n", info(op).name, sign_field(r),
-                     exponent_field(r), fraction_field(r), e.result, sign_field(e.expected),
-                     exponent_field(e.expected), fraction_field(e.expected), e.exact) +
-           formatted("                %13le / %13le (%lf%%) \n", e.err, e.unit, e.pct);
+    return std::string(72, '=') + '\n' + fields_line("term", a, ltod(a), b, ltod(b)) +
+           fields_line(info(op).name, r, e.result, e.expected, e.exact) + error_line(e.err, e.unit, e.pct);
+}
+
+std::string mismatch_block(const char* label, uint64_t line, uint32_t a, uint32_t b, uint32_t got,
+                           uint32_t expected) {
+    double exact = ltod(expected), result = ltod(got);
+    double err = exact < 0 ? exact - result : result - exact;
+    double unit = result_unit(exact);
+    return std::string(72, '=') + '\n' + formatted("line  : %llu\n", static_cast<unsigned long long>(line)) +
+           fields_line("term", a, ltod(a), b, ltod(b)) + fields_line(label, got, result, expected, exact) +
+           error_line(err, unit, err * 100 / unit);
 }

@@ -39,17 +39,25 @@ simulator_job::~simulator_job() {
         std::fprintf(stderr, "fpucheck: cannot remove %s: %s\n", folder_.c_str(), error.message().c_str());
 }
 
-bool simulator_job::start(std::vector<operand_pair> pairs) {
+bool simulator_job::start(std::vector<operand_pair> pairs, uint64_t first) {
     pairs_ = std::move(pairs);
-    // The simulator creates output.bin afresh: a run that writes nothing
-    // cannot pass off the results of the one before.
-    if (!remove_regular_file(output_.c_str()) || !write_operand_file(input_.c_str(), pairs_)) return false;
+    first_ = first;
+    // The simulator finds output.bin empty, so that a run that writes nothing
+    // cannot pass off the results of the one before, and finds it fpucheck's
+    // own: the name is never free for a link that would lead its writes
+    // elsewhere.
+    if (!empty_own_file(output_.c_str()) || !write_operand_file(input_.c_str(), pairs_)) return false;
+    started_ = command_clock::now();
     pid_ = start_command(simulator_command, folder_.empty() ? nullptr : folder_.c_str());
     return pid_ > 0;
 }
 
-int simulator_job::wait() {
-    int status = wait_command(pid_);
+int simulator_job::wait(double limit) {
+    std::optional<command_clock::time_point> deadline;
+    if (limit > 0)
+        deadline = started_ +
+                   std::chrono::duration_cast<command_clock::duration>(std::chrono::duration<double>(limit));
+    int status = wait_command(pid_, deadline);
     pid_ = 0;
     return status;
 }

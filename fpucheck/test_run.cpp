@@ -35,7 +35,7 @@ private:
     bool more_wanted() const;
     double elapsed() const { return std::chrono::duration<double>(run_clock::now() - start_).count(); }
     bool start_batch(simulator_job& job);
-    run_end after_command(int status);
+    run_end after_command(int status, const simulator_job& job);
     run_end evaluate(const std::vector<operand_pair>& pairs, const std::vector<uint32_t>& words);
     run_end cycle();
     bool show(const std::string& text);
@@ -84,21 +84,32 @@ bool test_run::start_batch(simulator_job& job) {
     if (options_.pairs != 0) count = std::min(count, options_.pairs - drawn_);
     std::vector<operand_pair> pairs(count);
     for (operand_pair& pair : pairs) pair = draw_pair();
+    uint64_t first = drawn_ + 1;
     drawn_ += count;
-    return job.start(std::move(pairs));
+    return job.start(std::move(pairs), first);
 }
 
-// How the run goes on after a command that returned `status`: a stop signal
-// or an interrupted command end it as the signal does, a failing command as
-// a failure. The classic run says nothing of the failure; with options the
-// status is named.
-run_end test_run::after_command(int status) {
+// How the run goes on after the command of `job` returned `status`: a stop
+// signal or an interrupted command end it as the signal does, a failing
+// command or one that outran the cycle timeout as a failure. The classic run
+// says nothing of the failure; with options the status is named.
+run_end test_run::after_command(int status, const simulator_job& job) {
     if (stop_signal() != 0 && status != 0)
         signal_ = stop_signal();
     else if (interrupted(status))
         signal_ = SIGINT;
     if (signal_ != 0) return run_end::signal;
     if (status == 0) return run_end::going_on;
+    if (status == command_timed_out) {
+        uint64_t first = job.first_pair(), last = first + job.pairs().size() - 1;
+        std::fprintf(stderr,
+                     "fpucheck: cycle %llu (pairs %llu to %llu) ran longer than the cycle timeout of %g "
+                     "seconds; its simulator command was killed\n",
+                     static_cast<unsigned long long>((first - 1) / options_.batch + 1),
+                     static_cast<unsigned long long>(first), static_cast<unsigned long long>(last),
+                     options_.cycle_limit());
+        return run_end::failure;
+    }
     if (!options_.any || status == -1) return run_end::failure;  // -1 has had its message
     if (WIFEXITED(status))
         std::fprintf(stderr, "fpucheck: the simulator command failed with status %d\n", WEXITSTATUS(status));
@@ -138,7 +149,7 @@ run_end test_run::cycle() {
     std::vector<uint32_t> words;
     for (size_t next = 0; jobs_[next]->running(); next = (next + 1) % jobs_.size()) {
         simulator_job& job = *jobs_[next];
-        run_end end = after_command(job.wait());
+        run_end end = after_command(job.wait(options_.cycle_limit()), job);
         if (end != run_end::going_on) return end;
         if (!job.read_results(words)) return run_end::failure;
         end = evaluate(job.pairs(), words);

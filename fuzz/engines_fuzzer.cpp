@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "simulate/engine_comparison.h"
-#include "simulate/host_float.h"
+#include "simulate/core/host_float.h"
 #include "simulate/transcendental/cordic.h"
+#include "testing/engine_comparison.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     set_host_float_mode();

@@ -1,6 +1,6 @@
 // The picture readers on arbitrary bytes, and the comparison with every
 // viewer, every output format and every metric on what they read. The input
-// holds one or two pictures: a second magic word ("P3", "P6" or PNG's
+// holds one or two pictures: a second magic word ("P1" to "P7" or PNG's
 // signature) after the start begins the second one; without it the picture
 // is compared with itself. The last byte, when there are two, is the fuzz.
 #include <algorithm>
@@ -24,7 +24,7 @@ std::optional<ppm> parsed(std::string_view bytes) {
         ppm picture = parse_ppm(bytes);
         // A picture that reads has exactly the pixels its header announces.
         if (picture.width <= 0 || picture.height <= 0 || picture.max_value < 1 || picture.max_value > 65535 ||
-            picture.pixels.size() !=
+            picture.size() !=
                 static_cast<std::uint64_t>(picture.width) * static_cast<std::uint64_t>(picture.height))
             std::abort();
         return picture;
@@ -35,7 +35,7 @@ std::optional<ppm> parsed(std::string_view bytes) {
 
 std::size_t second_start(std::string_view bytes) {
     std::size_t start = std::string_view::npos;
-    for (const std::string_view magic : {"P3", "P6", "\x89PNG"})
+    for (const std::string_view magic : {"P1", "P2", "P3", "P4", "P5", "P6", "P7", "\x89PNG"})
         start = std::min(start, bytes.find(magic, 1));
     return start;
 }
@@ -67,8 +67,7 @@ void compare_every_way(ppm first, ppm second, double fuzz) {
             written(*viewer, first, second, fuzz, picture_format::plain_ppm, counted);
         if (!plain) continue;
         // "P3", the size line and one line per pixel.
-        if (static_cast<std::size_t>(std::count(plain->begin(), plain->end(), '\n')) !=
-            first.pixels.size() + 2)
+        if (static_cast<std::size_t>(std::count(plain->begin(), plain->end(), '\n')) != first.size() + 2)
             std::abort();
         if (counted.differing > counted.pixels) std::abort();
         for (const metric which :
@@ -79,13 +78,13 @@ void compare_every_way(ppm first, ppm second, double fuzz) {
             written(*viewer, first, second, fuzz, picture_format::binary_ppm, counted);
         const std::optional<std::string> png =
             written(*viewer, first, second, fuzz, picture_format::png, counted);
-        const ppm binary_read = parse_ppm(*binary), png_read = parse_ppm(*png),
-                  plain_read = parse_ppm(*plain);
-        for (std::size_t i = 0; i < plain_read.pixels.size(); ++i) {
-            const pixel& p = plain_read.pixels[i];
+        const std::vector<pixel> binary_read = parse_ppm(*binary).pixels(),
+                                 png_read = parse_ppm(*png).pixels(), plain_read = parse_ppm(*plain).pixels();
+        for (std::size_t i = 0; i < plain_read.size(); ++i) {
+            const pixel& p = plain_read[i];
             const pixel clamped(std::clamp(p.red, 0, top), std::clamp(p.green, 0, top),
                                 std::clamp(p.blue, 0, top));
-            if (binary_read.pixels[i] != clamped || png_read.pixels[i] != clamped) std::abort();
+            if (binary_read[i] != clamped || png_read[i] != clamped) std::abort();
         }
     }
 }

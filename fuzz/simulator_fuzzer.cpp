@@ -15,13 +15,14 @@
 #include <cstring>
 #include <vector>
 
-#include "simulate/console.h"
-#include "simulate/host_float.h"
+#include "simulate/core/console.h"
+#include "simulate/core/host_float.h"
+#include "simulate/core/statistics.h"
+#include "simulate/core/write_file.h"
+#include "simulate/engines/engine.h"
+#include "simulate/engines/run.h"
 #include "simulate/machine.h"
-#include "simulate/run.h"
-#include "simulate/statistics.h"
 #include "simulate/transcendental/cordic.h"
-#include "simulate/write_file.h"
 
 namespace {
 

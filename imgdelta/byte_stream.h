@@ -11,8 +11,9 @@
 class byte_stream {
 public:
     // Opens the named file. Throws std::runtime_error "is a directory" for a
-    // directory, "file not found" when it cannot be opened, and that again
-    // later when it cannot be read.
+    // directory, "file not found" for a file that is not there, and the
+    // system's reason ("Permission denied") when it cannot be opened
+    // otherwise or, later, read.
     explicit byte_stream(const char* name);
     // The bytes of a text that the caller keeps.
     explicit byte_stream(std::string_view text);
@@ -47,6 +48,8 @@ public:
 
 private:
     bool refill();
+    // Reads what the file gives at once, up to `size` bytes; 0 at its end.
+    std::size_t read_some(char* out, std::size_t size);
 
     int fd_ = -1;
     std::unique_ptr<char[]> chunk_;

@@ -132,6 +132,6 @@ void help(std::ostream& out) {
            "  --fail             exit 0 when the pictures are equal, 1 when they differ,\n"
            "                     2 on an error\n"
            "  --help             print this help\n"
-           "Pictures are plain or binary PPM or PNG; the long forms of -e, -c and -v are\n"
-           "--enhance, --classify and --verify.\n";
+           "Pictures are netpbm (PBM, PGM, PPM, plain or binary, and PAM) or PNG; the long\n"
+           "forms of -e, -c and -v are --enhance, --classify and --verify.\n";
 }

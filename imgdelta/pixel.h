@@ -24,6 +24,14 @@ constexpr std::int64_t iabs(std::int64_t a) { return a >= 0 ? a : -a; }
 // The absolute difference of two channel values; it always fits.
 constexpr std::int64_t abs_difference(int a, int b) { return iabs(std::int64_t{a} - b); }
 
+// A sample of a picture with transparency, shown over black: sample times
+// alpha / the maximum value, rounded to the nearest. An alpha above the
+// maximum counts as opaque.
+constexpr std::uint32_t over_black(std::uint32_t sample, std::uint32_t alpha, std::uint32_t max) {
+    const std::uint64_t opacity = alpha < max ? alpha : max;
+    return static_cast<std::uint32_t>((sample * opacity + max / 2) / max);
+}
+
 // The largest absolute difference over the three channels.
 std::int64_t max_error(const pixel& p, const pixel& q);
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "imgdelta/binary_samples.h"
+
 namespace {
 
 // What libpng's callbacks report back. libpng ends a failed call with a long
@@ -72,49 +74,6 @@ void write_bytes(png_structp png, png_bytep data, std::size_t size) {
 
 void flush_nothing(png_structp) {}
 
-// The pixel whose samples start at `at`: `channels` of them (3, or 4 with
-// alpha) of `sample_bytes` each, most significant byte first.
-template <int sample_bytes, int channels>
-pixel pixel_at(const unsigned char* at) {
-    constexpr std::uint32_t max = sample_bytes == 2 ? 65535 : 255;
-    std::uint32_t sample[channels];
-    for (int c = 0; c < channels; ++c)
-        sample[c] = sample_bytes == 2 ? std::uint32_t{at[2 * c]} << 8 | at[2 * c + 1] : at[c];
-    if constexpr (channels == 4) {
-        // Over black: rounded to the nearest value.
-        const std::uint64_t alpha = sample[3];
-        for (int c = 0; c < 3; ++c)
-            sample[c] = static_cast<std::uint32_t>((sample[c] * alpha + max / 2) / max);
-    }
-    return pixel(static_cast<int>(sample[0]), static_cast<int>(sample[1]), static_cast<int>(sample[2]));
-}
-
-// Appends a row of samples to the pixels.
-template <int sample_bytes, int channels>
-void append_row(const unsigned char* row, std::size_t width, std::vector<pixel>& pixels) {
-    constexpr std::size_t step = channels * sample_bytes;
-    for (const unsigned char* at = row; at != row + width * step; at += step)
-        pixels.push_back(pixel_at<sample_bytes, channels>(at));
-}
-
-// Turns the samples of one row, as libpng left them at the start of the
-// row's own pixels (at most 8 bytes a pixel, where a pixel takes 12), into
-// pixels from the last one back, so that no sample is overwritten unread.
-template <int sample_bytes, int channels>
-void unpack_row_in_place(pixel* row, std::size_t width) {
-    static_assert(sizeof(pixel) >= 4 * 2);
-    constexpr std::size_t step = channels * sample_bytes;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(row);
-    for (std::size_t x = width; x-- > 0;) row[x] = pixel_at<sample_bytes, channels>(bytes + x * step);
-}
-
-// The forms of the row functions for the samples at hand.
-template <typename Row, Row row_16_4, Row row_16_3, Row row_8_4, Row row_8_3>
-Row row_for(int depth, int channels) {
-    if (depth == 16) return channels == 4 ? row_16_4 : row_16_3;
-    return channels == 4 ? row_8_4 : row_8_3;
-}
-
 class png_reader {
 public:
     explicit png_reader(byte_stream& in) {
@@ -129,6 +88,9 @@ public:
         static const png_byte skipped[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf\0pCAL\0sCAL\0";
         png_set_keep_unknown_chunks(png_, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
         png_set_keep_unknown_chunks(png_, PNG_HANDLE_CHUNK_NEVER, skipped, (sizeof skipped - 1) / 5);
+        // The CRC of every chunk checks the compressed bytes; zlib's own
+        // sum over the inflated rows would check them a second time.
+        png_set_option(png_, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     }
     ~png_reader() { png_destroy_read_struct(&png_, &info_, nullptr); }
     png_reader(const png_reader&) = delete;
@@ -140,7 +102,6 @@ public:
         if (!guarded(png_, [&] {
                 png_read_info(png_, info_);
                 png_set_expand(png_);  // palette to RGB, grey to 8 bits at least, transparency to alpha
-                png_set_gray_to_rgb(png_);
                 passes = png_set_interlace_handling(png_);
                 png_read_update_info(png_, info_);
                 width = png_get_image_width(png_, info_);
@@ -155,42 +116,49 @@ public:
         const std::uint64_t count = std::uint64_t{width} * height;
         if (const std::optional<std::uint64_t> bytes_left = session_.in->most_bytes_left())
             if (count / (8 * 1032) > *bytes_left) throw std::runtime_error("missing pixels");
-
-        std::vector<pixel> pixels;
-        reserve_pixels(pixels, count);
-        if (passes == 1) {
-            // Row by row through one buffer.
-            using appender = void (*)(const unsigned char*, std::size_t, std::vector<pixel>&);
-            const appender append =
-                row_for<appender, append_row<2, 4>, append_row<2, 3>, append_row<1, 4>, append_row<1, 3>>(
-                    depth, channels);
-            std::vector<unsigned char> row(png_get_rowbytes(png_, info_));
-            for (png_uint_32 y = 0; y < height; ++y) {
-                if (!guarded(png_, [&] { png_read_row(png_, row.data(), nullptr); })) fail(session_);
-                append(row.data(), width, pixels);
-            }
-        } else {
-            // Every pass adds to every row: libpng's rows go straight into
-            // the pixels' own storage, which holds them all.
-            pixels.resize(count, pixel(0, 0, 0));
-            if (!guarded(png_, [&] {
-                    for (int pass = 0; pass < passes; ++pass)
-                        for (png_uint_32 y = 0; y < height; ++y)
-                            png_read_row(png_, reinterpret_cast<png_bytep>(&pixels[std::size_t{y} * width]),
-                                         nullptr);
-                }))
-                fail(session_);
-            using unpacker = void (*)(pixel*, std::size_t);
-            const unpacker unpack =
-                row_for<unpacker, unpack_row_in_place<2, 4>, unpack_row_in_place<2, 3>,
-                        unpack_row_in_place<1, 4>, unpack_row_in_place<1, 3>>(depth, channels);
-            for (std::size_t y = 0; y < height; ++y) unpack(&pixels[y * width], width);
-        }
-        return ppm(static_cast<int>(width), static_cast<int>(height), std::move(pixels),
-                   depth == 16 ? 65535 : 255);
+        const int w = static_cast<int>(width), h = static_cast<int>(height);
+        if (depth == 16) return ppm(w, h, rows<std::uint16_t>(width, height, channels, passes), 65535);
+        return ppm(w, h, rows<std::uint8_t>(width, height, channels, passes), 255);
     }
 
 private:
+    // The samples of every row: `channels` (1 to 4: grey, grey and alpha,
+    // RGB, RGB and alpha) of `Sample`'s size, stored as three a pixel.
+    template <typename Sample>
+    std::vector<Sample> rows(std::size_t width, std::size_t height, int channels, int passes) {
+        constexpr std::uint32_t max = sizeof(Sample) == 2 ? 65535 : 255;
+        std::vector<Sample> samples;
+        reserve_room(samples, 3 * std::uint64_t{width} * height);
+        const std::size_t row_bytes = png_get_rowbytes(png_, info_);
+        // RGB of 8 bits is stored as libpng delivers it, straight into the samples.
+        const bool as_stored = sizeof(Sample) == 1 && channels == 3;
+        if (passes == 1) {
+            std::vector<unsigned char> row(as_stored ? 0 : row_bytes);
+            for (std::size_t y = 0; y < height; ++y) {
+                const std::size_t start = samples.size();
+                samples.resize(start + 3 * width);
+                auto* const bytes = as_stored ? reinterpret_cast<png_bytep>(&samples[start]) : row.data();
+                if (!guarded(png_, [&] { png_read_row(png_, bytes, nullptr); })) fail(session_);
+                if (!as_stored) store_pixels(row.data(), width, channels, max, &samples[start]);
+            }
+            return samples;
+        }
+        // Every pass adds to every row: the rows are stored once all are read.
+        std::vector<unsigned char> image;
+        reserve_room(image, std::uint64_t{row_bytes} * height);
+        image.resize(row_bytes * height);
+        if (!guarded(png_, [&] {
+                for (int pass = 0; pass < passes; ++pass)
+                    for (std::size_t y = 0; y < height; ++y)
+                        png_read_row(png_, &image[y * row_bytes], nullptr);
+            }))
+            fail(session_);
+        samples.resize(3 * width * height);
+        for (std::size_t y = 0; y < height; ++y)
+            store_pixels(&image[y * row_bytes], width, channels, max, &samples[3 * y * width]);
+        return samples;
+    }
+
     png_session session_;
     png_structp png_ = nullptr;
     png_infop info_ = nullptr;

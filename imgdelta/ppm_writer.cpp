@@ -1,5 +1,6 @@
 // The netpbm writers, plain ("P3") and binary ("P6"), and the choice of writer.
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "imgdelta/picture_writer.h"
@@ -41,7 +42,14 @@ public:
     void start(int width, int height, int max_value) override { header('3', width, height, max_value); }
     void write(std::span<const pixel> pixels) override {
         for (const pixel& p : pixels) {
-            end_ = write_pixel_text(room(pixel_text_max + 1), p);
+            char* const at = room(pixel_text_max + 1);
+            // Most pixels of a difference picture are black.
+            if (p == pixel(0, 0, 0)) {
+                std::memcpy(at, "0 0 0\n", 6);
+                end_ = at + 6;
+                continue;
+            }
+            end_ = write_pixel_text(at, p);
             *end_++ = '\n';
         }
     }

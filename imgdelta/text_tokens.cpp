@@ -24,7 +24,7 @@ char text_tokens::magic() {
     if (peek() != 'P') return 0;
     in_.skip();
     const int digit = peek();
-    if (digit != '3' && digit != '6') return 0;
+    if (digit < '1' || digit > '7') return 0;
     in_.skip();
     const int next = peek();
     return next < 0 || is_space(next) || next == '#' ? static_cast<char>(digit) : 0;
@@ -62,6 +62,25 @@ bool text_tokens::header_number(int& value) {
 bool text_tokens::header_end() {
     if (peek() == '#') skip_comment();
     if (!is_space(peek())) return false;
+    in_.skip();
+    return true;
+}
+
+bool text_tokens::bit(int& value) {
+    skip_space();
+    const int c = peek();
+    if (c != '0' && c != '1') return false;
+    in_.skip();
+    value = c - '0';
+    return true;
+}
+
+bool text_tokens::line(std::string& text, std::size_t longest) {
+    text.clear();
+    for (int c; (c = peek()) != '\n'; in_.skip()) {
+        if (c < 0 || text.size() == longest) return false;
+        text += static_cast<char>(c);
+    }
     in_.skip();
     return true;
 }

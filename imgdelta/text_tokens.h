@@ -5,14 +5,17 @@
 // /dev/zero is not read for ever.
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 #include "imgdelta/byte_stream.h"
 
 class text_tokens {
 public:
     explicit text_tokens(byte_stream& in) : in_(in) {}
 
-    // The digit of the magic word "P3" or "P6" that comes next, or 0 for any
-    // other word; reads no further than the first byte that differs. A
+    // The digit of the magic word "P1" to "P7" that comes next, or 0 for
+    // any other word; reads no further than the first byte that differs. A
     // comment may touch the word.
     char magic();
 
@@ -28,6 +31,13 @@ public:
     // Takes the one byte that ends a header, a blank or a line end, or a
     // comment up to and with the end of its line; false when neither comes.
     bool header_end();
+
+    // The next plain bit, "0" or "1", which need no blank between them.
+    bool bit(int& value);
+
+    // The rest of the line up to its LF, which is taken too; false at the
+    // end of the text or for a line longer than `longest` bytes.
+    bool line(std::string& text, std::size_t longest);
 
 private:
     int peek() {

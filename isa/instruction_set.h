@@ -1,5 +1,5 @@
 // The instruction set as the assembler and the disassembler see it: every
-// mnemonic with its opcode, function code, format and operands, derived from
+// mnemonic with its opcode, function code, format and effect, derived from
 // opcodes.def and functions.def.
 #pragma once
 
@@ -8,29 +8,15 @@
 #include <string_view>
 
 #include "isa/encoding.h"
-
-// One operand of an instruction form, named after the field it fills.
-enum class operand {
-    rs,            // register in bits 27..22
-    rt,            // register in bits 21..16
-    rd,            // register in bits 15..10
-    imm,           // signed 16-bit immediate
-    cimm,          // signed 6-bit compare constant in bits 21..16
-    target,        // branch or JAL target: imm is the displacement from the next word
-    offset_base,   // imm(rs) of LOAD and STORE
-    shift_amount,  // 0..31: the group's function code and bits 1..0
-};
+#include "isa/formats.h"
 
 struct instruction_form {
     std::string_view mnemonic;  // as written in assembly, upper case
     unsigned op;                // primary opcode
     unsigned fnct;              // function code of CALC forms (the first of a shift group)
     format layout;
+    std::string_view effect;  // what it does, as the instruction set's manual says
 };
-
-// The operands of a format in assembly order; empty for format::calc, which
-// names no instruction of its own.
-std::span<const operand> operand_list(format layout);
 
 // The bits of a word that an instruction of this form reads: the opcode, the
 // function code of CALC forms and the fields of its operands. Every other bit

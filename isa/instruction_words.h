@@ -8,6 +8,20 @@
 #include "isa/codes.h"
 #include "isa/encoding.h"
 
+namespace function_code {
+// The lowest code without an operation: a word of it does nothing but stop
+// the run in step mode.
+constexpr unsigned first_undefined = [] {
+    bool defined[function_count] = {};
+#define FUNCTION(code, mnemonic, name, form, effect) defined[code] = true;
+#include "isa/functions.def"
+#undef FUNCTION
+    unsigned code = 0;
+    while (code < function_count && defined[code]) ++code;
+    return code;
+}();
+}  // namespace function_code
+
 namespace encode {
 
 // JAL r0, -1: a jump to itself, which ends the run.

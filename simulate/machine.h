@@ -1,7 +1,9 @@
 // The simulated machine: its global state and the handler tables.
 //
 // Every handler takes no arguments, decodes its fields from `inst`, and works
-// on the state below directly. Only `dpc` steers the control flow.
+// on the state below directly. Only `dpc` steers the control flow. The core
+// (core/) defines all of it; the engines (engines/) execute it, and the
+// debugger (debugger/) looks at it and stops it.
 #pragma once
 
 #include <array>
@@ -11,7 +13,6 @@
 #include "isa/encoding.h"
 #include "isa/program_image.h"
 
-constexpr int register_count = 64;
 constexpr uint32_t address_mask = memory_words - 1;  // data addresses wrap in memory
 
 extern uint32_t reg[register_count];
@@ -21,7 +22,7 @@ extern int32_t dpc;            // step added to pc after it; 0 ends the run
 extern uint32_t inst;          // the instruction word being executed
 extern const char* status;     // pending step-mode message, "" while stepping, or null
 extern FILE* fpx;              // program image
-extern FILE* fpr;              // read_file, for GET (PUT's write_file: write_file.h)
+extern FILE* fpr;              // read_file, for GET (PUT's write_file: core/write_file.h)
 extern uint32_t image_length;  // bytes read from the image
 
 extern const char usb_exception_message[];
@@ -37,34 +38,22 @@ void messages_shown();
 
 using handler = void (*)();
 
-extern const std::array<handler, 16> op_behavior;
-extern const std::array<const char*, 16> op_label;
-extern const std::array<handler, 64> fnct_behavior;
-extern const std::array<const char*, 64> fnct_label;  // null for undefined codes
+extern const std::array<handler, opcode_count> op_behavior;
+extern const std::array<const char*, opcode_count> op_label;
+extern const std::array<handler, function_count> fnct_behavior;
+extern const std::array<const char*, function_count> fnct_label;  // null for undefined codes
 
-#define OPCODE(code, mnemonic, name, form) void name();
+#define OPCODE(code, mnemonic, name, form, effect) void name();
 #include "isa/opcodes.def"
 #undef OPCODE
-#define FUNCTION(code, mnemonic, name, form) void name();
+#define FUNCTION(code, mnemonic, name, form, effect) void name();
 #include "isa/functions.def"
 #undef FUNCTION
 void fnct_error();
 
-// Words of memory whose writes the engines must hear of: a word decoded into
-// a block of the block engine, a word a stop request watches. Zero for every
-// other word, so that a STORE pays one test; all zero at process start.
-enum word_flag : uint8_t { decoded_word = 1, watched_word = 2, breakpoint_word = 4 };
-extern uint8_t word_flags[memory_words];
-// A STORE wrote a flagged word: what was decoded from it is dropped, and a
-// watch on it fires.
-void flagged_word_written(uint32_t address);
-// The words [first, first + count) changed other than by STORE (the loader,
-// the console's arguments after the image, a test): what was decoded from
-// them is dropped.
-void memory_changed(uint32_t first, uint32_t count);
-
 // Fills memory with 0xCC and reads the image over it from word 0.
 void load_image(FILE* image);
 
-// Puts the whole machine back into its process-start state (for tests).
-void reset_machine();
+// The registers, memory, pc, dpc, inst, status and the statistics as at
+// process start (engines/engine.h resets the rest of the machine with them).
+void clear_machine_state();

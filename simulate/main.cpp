@@ -9,20 +9,20 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "simulate/console.h"
-#include "simulate/debug_console.h"
-#include "simulate/debug_points.h"
-#include "simulate/host_float.h"
-#include "simulate/image_symbols.h"
+#include "simulate/core/console.h"
+#include "simulate/core/host_float.h"
+#include "simulate/core/statistics.h"
+#include "simulate/core/statistics_json.h"
+#include "simulate/core/write_file.h"
+#include "simulate/debugger/debug_console.h"
+#include "simulate/debugger/debug_points.h"
+#include "simulate/debugger/image_symbols.h"
+#include "simulate/debugger/stops.h"
+#include "simulate/debugger/trace.h"
+#include "simulate/engines/stop_requests.h"
 #include "simulate/machine.h"
 #include "simulate/options.h"
-#include "simulate/run.h"
-#include "simulate/statistics.h"
-#include "simulate/statistics_json.h"
-#include "simulate/stop_requests.h"
-#include "simulate/trace.h"
 #include "simulate/transcendental/cordic.h"
-#include "simulate/write_file.h"
 
 namespace {
 
@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
                                                                                  : options.trace_file;
     attach_write_file(open_write_file(options), options.write_file);
     if (!options.step_command) run_shell_command = [](const char*) { return 0; };
-    list_code_at_stops = options.listing;
+    if (options.listing) list_code_at_stop = [] { print_listing_around(pc); };
     enable_interrupt_requests();
     const auto start = std::chrono::steady_clock::now();
     const run_end end = options.debug ? debug_run(options.engine, options.max_instructions)

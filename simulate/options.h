@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "simulate/engine.h"
+#include "simulate/engines/engine.h"
 
 struct simulate_options {
     engine_kind engine = engine_kind::fast;

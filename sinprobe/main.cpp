@@ -6,7 +6,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "simulate/host_float.h"
+#include "simulate/core/host_float.h"
 #include "sinprobe/randfloat.h"
 #include "sinprobe/sine_trial.h"
 

@@ -37,6 +37,8 @@ case "$1" in
         need pngcheck has_command pngcheck
         need imagemagick has_file /usr/bin/compare
         need parallel has_gnu_parallel
+        need verilator has_command verilator
+        need iverilog has_command iverilog
         need_fuzzer ;;
     demo)
         need_build

@@ -7,11 +7,14 @@
 #include <set>
 #include <sstream>
 
+#include "testing/pinned.h"
 #include "testing/run_program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr const char* list_path = REPOSITORY_DIR "/assemble/tests/bundled_images.txt";
 
 struct bundled_image {
     std::string checksum;
@@ -20,7 +23,7 @@ struct bundled_image {
 };
 
 std::vector<bundled_image> bundled_images() {
-    std::ifstream list(REPOSITORY_DIR "/assemble/tests/bundled_images.txt");
+    std::ifstream list(list_path);
     std::vector<bundled_image> images;
     for (std::string line; std::getline(list, line);) {
         if (line.empty() || line[0] == '#') continue;
@@ -33,21 +36,39 @@ std::vector<bundled_image> bundled_images() {
     return images;
 }
 
-TEST(BundledImages, EverySourceGivesItsRecordedImage) {
-    const std::vector<bundled_image> images = bundled_images();
-    ASSERT_FALSE(images.empty());
+// The SHA-256 of the image that assemble writes for the source.
+std::string checksum_of(const bundled_image& image, const temp_dir& dir) {
+    const program_result r =
+        run_program("/bin/sh",
+                    {"-c", "\"$0\" \"$1\" -o image.bin " + image.options + " && sha256sum < image.bin",
+                     program_path("assemble"), std::string(REPOSITORY_DIR "/") + image.source},
+                    "", dir.path());
+    EXPECT_EQ(r.err, "") << image.source;
+    EXPECT_EQ(r.status, 0) << image.source;
+    return r.out.substr(0, r.out.find(' '));
+}
+
+// The list as it is, every checksum replaced by the one assemble gives now.
+TEST(BundledImages, EverySourceGivesItsPinnedImage) {
     temp_dir dir;
-    for (const auto& image : images) {
-        SCOPED_TRACE(image.source + " " + image.options);
-        const program_result r =
-            run_program("/bin/sh",
-                        {"-c", "\"$0\" \"$1\" -o image.bin " + image.options + " && sha256sum < image.bin",
-                         program_path("assemble"), std::string(REPOSITORY_DIR "/") + image.source},
-                        "", dir.path());
-        EXPECT_EQ(r.err, "");
-        EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.out, image.checksum + "  -\n");
+    std::ifstream list(list_path);
+    std::string now;
+    int images = 0;
+    for (std::string line; std::getline(list, line);) {
+        if (!line.empty() && line[0] != '#') {
+            std::istringstream fields(line);
+            bundled_image image;
+            fields >> image.checksum >> image.source >> std::ws;
+            std::getline(fields, image.options);
+            const std::string checksum = checksum_of(image, dir);
+            EXPECT_EQ(checksum, image.checksum) << image.source << " " << image.options;
+            line = checksum + line.substr(image.checksum.size());
+            ++images;
+        }
+        now += line + "\n";
     }
+    EXPECT_GT(images, 0);
+    EXPECT_EQ(pinned_text(list_path, now), now);
 }
 
 // A new source joins the list, so that its image is pinned too.

@@ -2,19 +2,10 @@
 // a faster simulator must count exactly as before, on either engine.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
+#include "testing/pinned.h"
 #include "testing/run_program.h"
 
 namespace {
-
-std::string file_text(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 struct benchmark_case {
     const char* program;
@@ -34,7 +25,8 @@ TEST_P(BenchmarkProgram, StatisticsTableIsPinned) {
             dir.path());
         EXPECT_EQ(r.status, 0) << engine;
         EXPECT_EQ(r.err, "") << engine;
-        EXPECT_EQ(r.out, file_text(std::string(BENCH_SOURCE_DIR "/expected/") + c.program + ".stats"))
+        EXPECT_EQ(r.out,
+                  pinned_text(std::string(BENCH_SOURCE_DIR "/expected/") + c.program + ".stats", r.out))
             << engine;
     }
 }

@@ -21,9 +21,8 @@
 #include <vector>
 
 #include "scenepack/scene_header.h"
+#include "simulate/core/host_float.h"
 #include "simulate/fpu/float_unit.h"
-#include "simulate/host_float.h"
-#include "simulate/semantics.h"
 #include "simulate/transcendental/cordic.h"
 #include "simulate/transcendental/sin_cos_atan.h"
 

@@ -11,6 +11,7 @@
 #include "fpucheck/operands.h"
 #include "fpucheck/tests/stand_in.h"
 #include "simulate/fpu/float_unit.h"
+#include "testing/pinned.h"
 
 namespace {
 
@@ -24,17 +25,6 @@ std::string without_timing(const std::string& out) {
     for (std::string line; std::getline(lines, line);)
         if (line.rfind("seconds ", 0) != 0 && line.rfind("rate ", 0) != 0) kept += line + "\n";
     return kept;
-}
-
-// The value of the summary line `name`, or "" when there is none.
-std::string summary_value(const std::string& out, const std::string& name) {
-    std::string start = "\n" + name;
-    start.resize(std::max(start.size(), size_t{16}), ' ');
-    start += ": ";
-    size_t at = out.find(start);
-    if (at == std::string::npos) return "";
-    at += start.size();
-    return out.substr(at, out.find('\n', at) - at);
 }
 
 // The result words of the unit for a pair, as fpucheck.bin writes them.
@@ -85,16 +75,14 @@ expected_figures expect(uint32_t seed, uint64_t pairs, operation op) {
     return f;
 }
 
-TEST(BoundedRun, AFixedSeedGivesTheStoredReport) {
+TEST(BoundedRun, AFixedSeedGivesThePinnedReport) {
     temp_dir dir;
     put_programs(dir);
     program_result r = fpucheck(dir, {"--seed", "2026", "--pairs", "2000", "--op", "all", "--batch", "500"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "fpucheck: seed 2026\n");
-    std::ifstream stored(FPUCHECK_SOURCE_DIR "/tests/seed_2026_report.txt");
-    std::stringstream expected;
-    expected << stored.rdbuf();
-    EXPECT_EQ(without_timing(r.out), expected.str());
+    const std::string report = without_timing(r.out);
+    EXPECT_EQ(report, pinned_text(FPUCHECK_SOURCE_DIR "/tests/seed_2026_report.txt", report));
 }
 
 TEST(BoundedRun, BatchesAndJobsGiveTheReportOfSinglePairs) {
@@ -161,7 +149,7 @@ TEST(BoundedRun, ExitStatuses) {
                    {"--pairs", "50"},
                    2,
                    "failed",
-                   "fpucheck: cannot open output.bin: No such file or directory\n"},
+                   "fpucheck: output.bin holds 0 bytes, eight result words need 32\n"},
              // FSQRT is accurate to about 7 units: 3 units stop it.
              case_{"",
                    {"--pairs", "1000", "--op", "fsqrt", "--max-error", "300"},
@@ -182,6 +170,32 @@ TEST(BoundedRun, ExitStatuses) {
         EXPECT_EQ(r.err, "fpucheck: seed 1\n" + c.err) << name;
         EXPECT_EQ(summary_value(r.out, "end"), c.end) << name;
         EXPECT_EQ(r.out.find("SUMMARY") != std::string::npos, !c.end.empty()) << name;
+    }
+}
+
+// A simulator that never ends: the run ends at the cycle timeout, names the
+// cycle, and leaves none of its commands running.
+TEST(BoundedRun, ACycleThatOutrunsItsTimeoutEndsTheRun) {
+    for (const char* jobs : {"1", "3"}) {
+        temp_dir dir;
+        put_stand_in(dir, "echo $$ >> '" + (dir / "pids").string() + "'\nexec sleep 30\n");
+        program_result r =
+            fpucheck(dir, {"--pairs", "30", "--jobs", jobs, "--cycle-timeout", "0.2", "--seed", "1"});
+        EXPECT_EQ(r.status, 2) << jobs;
+        EXPECT_EQ(r.err,
+                  "fpucheck: seed 1\n"
+                  "fpucheck: cycle 1 (pairs 1 to 1) ran longer than the cycle timeout of 0.2 seconds; "
+                  "its simulator command was killed\n");
+        EXPECT_EQ(summary_value(r.out, "end"), "failed");
+        std::istringstream pids(dir.read("pids"));
+        int started = 0;
+        for (std::string pid; pids >> pid; ++started) {
+            // Gone, or a zombie that its new parent has yet to reap.
+            std::ifstream stat("/proc/" + pid + "/stat");
+            std::string number, name, state;
+            EXPECT_FALSE(stat >> number >> name >> state && state != "Z") << "process " << pid << " runs on";
+        }
+        EXPECT_EQ(started, std::stoi(jobs));
     }
 }
 

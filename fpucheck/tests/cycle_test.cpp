@@ -25,10 +25,11 @@ TEST(Cycle, MissingOrShortOutputFileIsReported) {
         std::string body, message;
     };
     for (const case_& c : {
-             case_{"exit 0\n", "fpucheck: cannot open output.bin: No such file or directory\n"},
+             case_{"rm \"$3\"\n", "fpucheck: cannot open output.bin: No such file or directory\n"},
              case_{"head -c 31 /dev/zero > \"$3\"\n",
                    "fpucheck: output.bin holds 31 bytes, eight result words need 32\n"},
-             case_{": > \"$3\"\n", "fpucheck: output.bin holds 0 bytes, eight result words need 32\n"},
+             // fpucheck leaves it empty for the simulator.
+             case_{"exit 0\n", "fpucheck: output.bin holds 0 bytes, eight result words need 32\n"},
          }) {
         temp_dir dir;
         put_stand_in(dir, c.body);

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "fpucheck/tests/stand_in.h"
@@ -67,8 +70,8 @@ TEST(Folder, AResultFileThatIsNoRegularFileIsNotRead) {
     struct case_ {
         std::string body, what;
     };
-    for (const case_& c : {case_{"ln -s victim output.bin\n", "a symbolic link"},
-                           case_{"mkfifo output.bin\n", "not a regular file"}}) {
+    for (const case_& c : {case_{"rm output.bin && ln -s victim output.bin\n", "a symbolic link"},
+                           case_{"rm output.bin && mkfifo output.bin\n", "not a regular file"}}) {
         temp_dir dir;
         dir.write("victim", words_to_bytes({0, 0x7FFFFFFF, 0, 0, 0, 0, 0, 0}));
         put_stand_in(dir, c.body);
@@ -82,11 +85,72 @@ TEST(Folder, AResultFileThatIsNoRegularFileIsNotRead) {
 TEST(Folder, TheResultsOfAnEarlierRunAreNotRead) {
     temp_dir dir;
     dir.write("output.bin", words_to_bytes({0, 0x7FFFFFFF, 0, 0, 0, 0, 0, 0}));
-    put_stand_in(dir, "exit 0\n");
+    put_stand_in(dir, "ls -l output.bin | cut -c1-10 > mode.txt\nexit 0\n");
     program_result r = fpucheck(dir);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, title);
-    EXPECT_EQ(r.err, "fpucheck: cannot open output.bin: No such file or directory\n");
+    EXPECT_EQ(r.err, "fpucheck: output.bin holds 0 bytes, eight result words need 32\n");
+    // The simulator found it emptied, and private to fpucheck's user.
+    EXPECT_EQ(dir.read("mode.txt"), "-rw-------\n");
+}
+
+TEST(Folder, AnOutputFileThatIsNotItsOwnIsRefused) {
+    struct case_ {
+        std::string setup, what;
+        bool needs_root;
+    };
+    for (const case_& c :
+         {case_{"ln victim output.bin", "a file with other hard links", false},
+          case_{"cp victim output.bin && chown 65534 output.bin", "another user's file", true}}) {
+        if (c.needs_root && geteuid() != 0) continue;
+        temp_dir dir;
+        dir.write("victim", "another file");
+        put_stand_in(dir, "exit 0\n");
+        ASSERT_EQ(run_program("/bin/sh", {"-c", c.setup}, "", dir.path()).status, 0) << c.setup;
+        program_result r = fpucheck(dir);
+        EXPECT_EQ(r.status, 1) << c.setup;
+        EXPECT_EQ(r.out, title);
+        EXPECT_EQ(r.err, "fpucheck: refusing output.bin: it is " + c.what + "\n");
+        EXPECT_EQ(dir.read("victim"), "another file");
+        EXPECT_FALSE(dir.exists("pairs.log"));
+    }
+}
+
+// Another user plants a link at output.bin as fast as they can, in a shared
+// folder with the sticky bit that they own (so that no protection of links
+// in such folders applies). fpucheck ran there before and left its
+// output.bin; the name never comes free, and the file the link would lead
+// to keeps its contents. Run as root, which can play both users.
+TEST(Folder, NoOtherUserCanPlantALinkAtTheOutputFile) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to run a second user";
+    const uid_t other = 65534;
+    temp_dir shared, victims;
+    victims.write("file", "the victim's file");
+    ASSERT_EQ(chmod(shared.path().c_str(), 01777), 0);
+    ASSERT_EQ(chown(shared.path().c_str(), other, other), 0);
+    put_programs(shared);
+    shared.write("output.bin", "");
+    const std::string target = (victims / "file").string();
+    const std::string link = (shared / "output.bin").string();
+    pid_t planter = fork();
+    ASSERT_GE(planter, 0);
+    if (planter == 0) {
+        if (setgid(other) != 0 || setuid(other) != 0) _exit(1);
+        // Bounded, should the test never end it.
+        for (long tries = 0; tries < 200000000; ++tries) symlink(target.c_str(), link.c_str());
+        _exit(0);
+    }
+    program_result r = fpucheck(shared, {"--seed", "1", "--pairs", "200"});
+    kill(planter, SIGKILL);
+    int status;
+    waitpid(planter, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "the planter ended by itself, with " << status;
+    EXPECT_EQ(victims.read("file"), "the victim's file");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(summary_value(r.out, "end"), "all pairs tested");
+    struct stat info;
+    ASSERT_EQ(lstat(link.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
 }
 
 TEST(Folder, MissingProgramsAreNamed) {

@@ -39,7 +39,7 @@ TEST(Jobs, EachWorksInAPrivateFolderThatGoesWithTheRun) {
     int runs = 0;
     for (std::string folder, seen; log >> folder && std::getline(log, seen); ++runs) {
         EXPECT_EQ(folder.rfind((dir / "tmp" / "fpucheck-").string(), 0), 0u) << folder;
-        EXPECT_EQ(seen, " 700 fpucheck.bin input.bin pairs.log simulate");
+        EXPECT_EQ(seen, " 700 fpucheck.bin input.bin output.bin pairs.log simulate");
         folders.insert(folder);
     }
     EXPECT_EQ(runs, 12);  // one pair a run

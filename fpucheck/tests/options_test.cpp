@@ -38,7 +38,7 @@ TEST(Options, NoneIsTheClassicRun) {
 TEST(Options, EachSetsItsValue) {
     std::optional<run_options> o =
         parse({"--seed", "4294967295", "--pairs=1000", "--seconds", "2.5", "--op", "fsqrt,fadd",
-               "--max-error", "50", "--batch", "4096", "--jobs", "256"});
+               "--max-error", "50", "--batch", "4096", "--jobs", "256", "--cycle-timeout", "0.5"});
     ASSERT_TRUE(o);
     EXPECT_TRUE(o->any);
     EXPECT_TRUE(o->bounded());
@@ -50,10 +50,13 @@ TEST(Options, EachSetsItsValue) {
     EXPECT_EQ(o->max_error, 50.0);
     EXPECT_EQ(o->batch, 4096u);
     EXPECT_EQ(o->jobs, 256);
+    EXPECT_EQ(o->cycle_limit(), 0.5);
 
     o = parse({"--op", "all", "--seed", "0"});
     ASSERT_TRUE(o);
     EXPECT_FALSE(o->bounded());
+    EXPECT_EQ(o->cycle_limit(), 0);  // an endless run waits as the classic one does
+    EXPECT_EQ(parse({"--pairs", "1"})->cycle_limit(), run_options::default_cycle_timeout);
     EXPECT_EQ(o->seed, 0u);
     EXPECT_EQ(o->operations.size(), 5u);
     EXPECT_TRUE(parse({"--help"})->help);
@@ -67,7 +70,8 @@ TEST(Options, BadValuesAreRefused) {
              {"--seconds", "0"}, {"--seconds", "-1"}, {"--seconds", "inf"}, {"--seconds", "nan"},
              {"--seconds", "2s"}, {"--op", "fdiv"}, {"--op", "fadd,"}, {"--op", "FADD"}, {"--op", ""},
              {"--max-error", "0"}, {"--batch", "0"}, {"--batch", "1048577"}, {"--jobs", "0"},
-             {"--jobs", "257"}, {"--seed"}, {"--bogus"}, {"-x"}}) {
+             {"--jobs", "257"}, {"--cycle-timeout", "0"}, {"--cycle-timeout", "1m"}, {"--seed"},
+             {"--bogus"}, {"-x"}}) {
         // clang-format on
         EXPECT_FALSE(parse(args)) << args[0] << " " << args.back();
     }
@@ -101,7 +105,8 @@ TEST(Options, HelpNamesEveryOption) {
     program_result r = fpucheck(dir, {"--help"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
-    for (const char* option : {"--seed", "--pairs", "--seconds", "--op", "--max-error", "--batch", "--jobs"})
+    for (const char* option :
+         {"--seed", "--pairs", "--seconds", "--op", "--max-error", "--batch", "--jobs", "--cycle-timeout"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
     EXPECT_TRUE(dir.entries().empty());
 }

@@ -59,8 +59,8 @@ TEST(Signals, AnInterruptedCommandEndsTheRun) {
 TEST(Signals, TimeoutEndsARunWhoseSimulatorHangs) {
     temp_dir dir;
     put_stand_in(dir, "exec sleep 30\n");
-    std::vector<std::string> args = {"--preserve-status", "-s", "INT", "0.5", program_path("fpucheck")};
-    program_result r = run_program("/usr/bin/timeout", args, "", dir.path());
+    program_result r =
+        under_timeout(dir, {"--preserve-status", "-s", "INT", "0.5", program_path("fpucheck")});
     EXPECT_EQ(r.status, 130);
     EXPECT_EQ(r.out, title);
     EXPECT_EQ(r.err, "");

@@ -11,6 +11,7 @@
 
 #include "fpucheck/evaluation.h"
 #include "fpucheck/report.h"
+#include "fpucheck/tests/summary_lines.h"
 #include "isa/program_image.h"
 #include "testing/run_program.h"
 
@@ -43,6 +44,15 @@ inline void put_programs(const temp_dir& dir) {
 
 inline program_result fpucheck(const temp_dir& dir, const std::vector<std::string>& args = {}) {
     return run_program(program_path("fpucheck"), args, "", dir.path());
+}
+
+// /usr/bin/timeout with `args` in the directory; under the sanitizers
+// without the leak check at the exit, which stops the process with ptrace:
+// the SIGCONT that timeout sends right after its signal can cancel that stop,
+// and the check then waits for it for ever.
+inline program_result under_timeout(const temp_dir& dir, std::vector<std::string> args) {
+    args.insert(args.begin(), {"ASAN_OPTIONS=halt_on_error=1:detect_leaks=0", "/usr/bin/timeout"});
+    return run_program("/usr/bin/env", args, "", dir.path());
 }
 
 inline uint32_t word_at(const std::string& bytes, size_t offset) {

@@ -133,7 +133,7 @@ std::vector<printed_block> split_report(const std::string& report) {
 TEST(RealRun, ReportAgreesWithARecomputation) {
     temp_dir dir;
     put_programs(dir);
-    program_result r = run_program("/usr/bin/timeout", {"3", (dir / "fpucheck").string()}, "", dir.path());
+    program_result r = under_timeout(dir, {"3", (dir / "fpucheck").string()});
     // The adder truncates, so its error stays below one unit and the run
     // goes on until the signal; a stop would have to be the last block.
     ASSERT_TRUE(r.status == 124 || r.status == 0) << r.status << r.err;

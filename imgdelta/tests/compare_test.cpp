@@ -82,7 +82,7 @@ TEST(Compare, DifferentMaximumValuesMeetAt16Bits) {
     ppm four_bit(4, 1, {{0, 1, 8}, {15, 14, 2}, {-3, 16, 7}, {9, 9, 9}}, 15);
     ppm other_four_bit = four_bit;
     match_scales(four_bit, other_four_bit);
-    EXPECT_EQ(four_bit.pixels, other_four_bit.pixels);
+    EXPECT_EQ(four_bit.pixels(), other_four_bit.pixels());
     EXPECT_EQ(four_bit.max_value, 15);
 
     ppm deep(1, 1, {{1, 2, 65535}}, 65535);
@@ -90,13 +90,13 @@ TEST(Compare, DifferentMaximumValuesMeetAt16Bits) {
     match_scales(eight_bit, four_bit);
     match_scales(deep, seven);
     EXPECT_EQ(
-        eight_bit.pixels,
+        eight_bit.pixels(),
         (std::vector<pixel>{{0, 257, 32896}, {65535, 65278, 514}, {77100, -257, 1799}, {2313, 2313, 2313}}));
-    EXPECT_EQ(four_bit.pixels,
+    EXPECT_EQ(four_bit.pixels(),
               (std::vector<pixel>{
                   {0, 4369, 34952}, {65535, 61166, 8738}, {-13107, 69904, 30583}, {39321, 39321, 39321}}));
-    EXPECT_EQ(deep.pixels, (std::vector<pixel>{{1, 2, 65535}}));
+    EXPECT_EQ(deep.pixels(), (std::vector<pixel>{{1, 2, 65535}}));
     // 65535 / 7 = 9362.14...: 9362, 28086.4 rounds down, 65535.
-    EXPECT_EQ(seven.pixels, (std::vector<pixel>{{9362, 28086, 65535}}));
+    EXPECT_EQ(seven.pixels(), (std::vector<pixel>{{9362, 28086, 65535}}));
     for (const ppm* p : {&eight_bit, &four_bit, &deep, &seven}) EXPECT_EQ(p->max_value, 65535);
 }

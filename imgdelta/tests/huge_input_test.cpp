@@ -84,6 +84,15 @@ TEST_F(ImgdeltaHugeInput, EndlessStreamsAndSparseFiles) {
         {"\"$0\" zeros.ppm sevens.ppm", "", "error: zeros.ppm: ppm header error\n", 1},
         {"\"$0\" sevens_then_hole.ppm sevens.ppm", same_picture, same_summary, 0},
         {"\"$0\" huge_header.ppm sevens.ppm", "", "error: huge_header.ppm: picture too large\n", 1},
+        // The other binary forms: a bitmap's row is no more than a header's
+        // claim either.
+        {"printf 'P4 2147483647 1\\n\\0' > wide.pbm && \"$0\" wide.pbm sevens.ppm", "",
+         "error: wide.pbm: missing pixels\n", 1},
+        {"{ echo P4 100000 100000; yes; } | \"$0\" /dev/stdin sevens.ppm", "",
+         "error: /dev/stdin: picture too large\n", 1},
+        {"{ printf 'P7\\nWIDTH 100000\\nHEIGHT 100000\\nDEPTH 4\\nMAXVAL 65535\\nENDHDR\\n'; yes; } | "
+         "\"$0\" /dev/stdin sevens.ppm",
+         "", "error: /dev/stdin: picture too large\n", 1},
         // A PNG of 10^12 pixels, its header and then the start of its data.
         {"{ printf '" + huge_png_header + "'; yes; } | \"$0\" /dev/stdin sevens.ppm", "",
          "error: /dev/stdin: picture too large\n", 1},

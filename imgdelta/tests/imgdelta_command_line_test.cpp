@@ -118,6 +118,37 @@ TEST_F(ImgdeltaCommandLine, DirectoriesDevicesAndPipes) {
     }
 }
 
+// A file that is there but cannot be read says why; only a file that is not
+// there is "file not found".
+TEST_F(ImgdeltaCommandLine, UnreadableFilesSayWhy) {
+    // Root reads any file whatever its mode: the locked file is tried as nobody.
+    const std::string as_other_user =
+        "chmod 755 . && chmod 000 locked.ppm && "
+        "if [ \"$(id -u)\" = 0 ]; then setpriv --reuid=65534 --regid=65534 --clear-groups \"$0\" \"$@\"; "
+        "else \"$0\" \"$@\"; fi";
+    dir.write("locked.ppm", pictures.at("a.ppm"));
+    const struct {
+        std::string command, err;
+    } cases[] = {
+        {"\"$0\" absent.ppm a.ppm", "error: absent.ppm: file not found\n"},
+        {"\"$0\" a.ppm absent/b.ppm", "error: absent/b.ppm: file not found\n"},
+        {"\"$0\" a.ppm a.ppm/b.ppm", "error: a.ppm/b.ppm: file not found\n"},
+        {"ln -s nowhere dangling.ppm && \"$0\" dangling.ppm a.ppm", "error: dangling.ppm: file not found\n"},
+        {"ln -s loop.ppm loop.ppm && \"$0\" a.ppm loop.ppm",
+         "error: loop.ppm: Too many levels of symbolic links\n"},
+        // Opened, then a read fails: the first page of its own memory is not mapped.
+        {"\"$0\" /proc/self/mem a.ppm", "error: /proc/self/mem: Input/output error\n"},
+        {"set -- a.ppm locked.ppm; " + as_other_user, "error: locked.ppm: Permission denied\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        const program_result result = shell(c.command);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(result.status, 1);
+    }
+}
+
 TEST_F(ImgdeltaCommandLine, FailedWriteOfThePicture) {
     const program_result result = shell("\"$0\" a.ppm b.ppm > /dev/full");
     EXPECT_EQ(result.err, summary_2x1 + "error: cannot write to standard output\n");

@@ -19,7 +19,7 @@ std::string png_of(const ppm& picture, int max_value) {
     stream_sink sink(bytes);
     const auto writer = make_picture_writer(picture_format::png, sink);
     writer->start(picture.width, picture.height, max_value);
-    writer->write(picture.pixels);
+    writer->write(picture.pixels());
     writer->finish();
     return bytes.str();
 }
@@ -56,13 +56,13 @@ TEST(PngFile, WrittenPicturesReadBack) {
     EXPECT_EQ(read_eight.height, 2);
     EXPECT_EQ(read_eight.max_value, 255);
     EXPECT_EQ(
-        read_eight.pixels,
+        read_eight.pixels(),
         (std::vector<pixel>{{0, 1, 255}, {255, 0, 128}, {7, 7, 7}, {1, 2, 3}, {4, 5, 6}, {254, 253, 252}}));
 
     const ppm deep(1, 2, {{0, 256, 65535}, {70000, 1, 65534}}, 65535);
     const ppm read_deep = parse_ppm(png_of(deep, 65535));
     EXPECT_EQ(read_deep.max_value, 65535);
-    EXPECT_EQ(read_deep.pixels, (std::vector<pixel>{{0, 256, 65535}, {65535, 1, 65534}}));
+    EXPECT_EQ(read_deep.pixels(), (std::vector<pixel>{{0, 256, 65535}, {65535, 1, 65534}}));
 }
 
 TEST(PngFile, BrokenFiles) {

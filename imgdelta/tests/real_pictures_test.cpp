@@ -57,7 +57,7 @@ protected:
     void SetUp() override {
         const program_result found = shell(
             "for tool in pnmtopng pngtopam ppmtoppm pamdepth ppmtopgm pgmtoppm pamthreshold pnmtoplainpnm"
-            "  pamvalidate pamfile"
+            "  pamvalidate pamfile pamtopam"
             "  pngcheck convert compare identify; do"
             "  command -v $tool >/dev/null || printf ' %s' $tool; done");
         if (!found.out.empty())
@@ -132,6 +132,17 @@ TEST_F(RealPictures, EveryFormReadsTheSamePixels) {
         {"ppmtopgm ref8.ppm | pamthreshold -simple | pamtopnm > w.pbm && pnmtopng w.pbm > v && "
          "ppmtoppm < w.pbm > w.ppm",
          "w.ppm"},
+        // The rest of the netpbm family: bitmaps, grey maps and PAM.
+        {"ppmtopgm ref8.ppm | pamthreshold -simple | pamtopnm > v && ppmtoppm < v > w.ppm", "w.ppm"},
+        {"ppmtopgm ref8.ppm | pamthreshold -simple | pamtopnm | pnmtoplainpnm > v && ppmtoppm < v > w.ppm",
+         "w.ppm"},
+        {"ppmtopgm ref8.ppm | pgmtoppm white > w.ppm && ppmtopgm ref8.ppm > v", "w.ppm"},
+        {"ppmtopgm ref8.ppm | pgmtoppm white > w.ppm && ppmtopgm ref8.ppm | pnmtoplainpnm > v", "w.ppm"},
+        {"ppmtopgm ref16.ppm | pgmtoppm white > w.ppm && ppmtopgm ref16.ppm > v", "w.ppm"},
+        {"pamtopam < ref8.ppm > v", "ref8.ppm"},
+        {"pamtopam < ref16.ppm > v", "ref16.ppm"},
+        {"ppmtopgm ref8.ppm | pgmtoppm white > w.ppm && ppmtopgm ref8.ppm | pamtopam > v", "w.ppm"},
+        {"pamdepth 1000 ref8.ppm > w.ppm && pamdepth 1000 ref8.ppm | pamtopam > v", "w.ppm"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.make);
@@ -162,6 +173,15 @@ TEST_F(RealPictures, TransparencyOverBlack) {
         make(std::string("convert ") + png + " -background black -alpha remove -compress none flat.ppm");
         const program_result run = shell(std::string("\"$0\" ") + png + " flat.ppm > /dev/null");
         EXPECT_EQ(run.err, same);
+        // PAM with alpha, RGB_ALPHA and GRAYSCALE_ALPHA, as PNG's.
+        make(std::string("pngtopam -alphapam ") + png +
+             " > rgba.pam && pamfile rgba.pam | grep -q RGB_ALPHA");
+        EXPECT_EQ(shell("\"$0\" rgba.pam flat.ppm > /dev/null").err, same);
+        make(
+            std::string("pngtopam ") + png + " | ppmtopgm > grey.pgm && pngtopam -alpha " + png +
+            " > alpha_plane.pgm && pnmtopng -alpha=alpha_plane.pgm grey.pgm > grey_alpha.png && "
+            "pngtopam -alphapam grey_alpha.png > grey_alpha.pam && pamfile grey_alpha.pam | grep -q GRAYSCALE_ALPHA");
+        EXPECT_EQ(shell("\"$0\" grey_alpha.pam grey_alpha.png > /dev/null").err, same);
     }
     // By hand for one pixel: 200 at alpha 128 is 200 * 128 / 255 = 100.39.
     make("convert -size 1x1 'xc:rgba(200,200,200,0.50196)' PNG32:half.png");
@@ -212,6 +232,41 @@ TEST_F(RealPictures, MetricsEqualImageMagicks) {
                       (fuzzed ? std::string(" -fuzz ") + pair.its_fuzz : "") + ' ' + files + " null: 2>&1");
             const double expected = imagemagick_figure(theirs.out), got = imgdelta_figure(line);
             EXPECT_NEAR(got, expected, 1e-5 * std::abs(expected) + 1e-9) << line << " against " << theirs.out;
+        }
+    }
+}
+
+// Where the maximum value does not divide 65535, ImageMagick rounds every
+// sample to 16 bits first: its pae is within one of its 16-bit units of
+// imgdelta's, the mean figures within two thousandths.
+TEST_F(RealPictures, MetricsAtMaximumValuesThatDoNotDivide65535) {
+    for (const int max_value : {256, 1000, 4095}) {
+        const std::string first = "ref" + std::to_string(max_value) + ".ppm",
+                          second = "other" + std::to_string(max_value) + ".ppm";
+        dir.write(first, plain_picture(max_value, 3));
+        // Every fifth value one step up: the smallest differences are where
+        // the rounding weighs most.
+        std::string stepped = plain_picture(max_value, 3);
+        for (std::size_t at = stepped.find('\n', 3) + 1, n = 0; at < stepped.size(); ++n) {
+            const std::size_t end = stepped.find_first_of(" \n", at);
+            if (n % 5 == 0 && std::stoi(stepped.substr(at, end - at)) < max_value) {
+                const std::string value = std::to_string(std::stoi(stepped.substr(at, end - at)) + 1);
+                stepped.replace(at, end - at, value);
+                at += value.size() + 1;
+            } else {
+                at = end + 1;
+            }
+        }
+        dir.write(second, stepped);
+        for (const char* m : {"pae", "mae", "mse", "rmse", "psnr"}) {
+            SCOPED_TRACE(std::to_string(max_value) + ' ' + m);
+            const program_result ours = shell(std::string("\"$0\" --metric ") + m + ' ' + first + ' ' +
+                                              second + " 2>&1 >/dev/null | tail -n 1");
+            const program_result theirs =
+                shell(std::string("compare -metric ") + m + ' ' + first + ' ' + second + " null: 2>&1");
+            const double got = imgdelta_figure(ours.out), expected = imagemagick_figure(theirs.out);
+            const double tolerance = std::string(m) == "pae" ? 1.0 / 65535 : 2e-3 * expected;
+            EXPECT_NEAR(got, expected, tolerance) << ours.out << " against " << theirs.out;
         }
     }
 }

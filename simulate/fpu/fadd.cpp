@@ -3,8 +3,6 @@
 // bits, and float_pack truncates the sum or difference.
 #include "simulate/fpu/float_unit.h"
 #include "simulate/fpu/float_word.h"
-#include "simulate/machine.h"
-#include "simulate/semantics.h"
 
 uint32_t float_add(uint32_t x, uint32_t y) {
     // Order by magnitude: exponent and fraction bits compare as the
@@ -21,6 +19,3 @@ uint32_t float_add(uint32_t x, uint32_t y) {
 
 // a - b is a + (-b), for every pair of words.
 uint32_t float_sub(uint32_t a, uint32_t b) { return float_add(a, b ^ float_sign_bit); }
-
-void fadd() { semantics::fadd(decode_fields(inst)); }
-void fsub() { semantics::fsub(decode_fields(inst)); }

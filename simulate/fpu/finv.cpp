@@ -4,8 +4,6 @@
 #include "simulate/fpu/float_seeds.h"
 #include "simulate/fpu/float_unit.h"
 #include "simulate/fpu/float_word.h"
-#include "simulate/machine.h"
-#include "simulate/semantics.h"
 
 uint32_t float_inv(uint32_t x) {
     float_fields a = float_unpack(x);
@@ -19,5 +17,3 @@ uint32_t float_inv(uint32_t x) {
     // many otherwise; float_pack takes the difference off.
     return float_pack(a.sign, 255 - a.exp, Y1);
 }
-
-void finv() { semantics::finv(decode_fields(inst)); }

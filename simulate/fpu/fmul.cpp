@@ -3,8 +3,6 @@
 // truncated, and a constant 2 stands in for rounding.
 #include "simulate/fpu/float_unit.h"
 #include "simulate/fpu/float_word.h"
-#include "simulate/machine.h"
-#include "simulate/semantics.h"
 
 uint32_t float_mul(uint32_t x, uint32_t y) {
     float_fields a = float_unpack(x);
@@ -16,5 +14,3 @@ uint32_t float_mul(uint32_t x, uint32_t y) {
     uint32_t P = 2 * AH * BH + (AH * BL >> 11) + (AL * BH >> 11) + 2;
     return float_pack(a.sign ^ b.sign, a.exp + b.exp - 128, P);
 }
-
-void fmul() { semantics::fmul(decode_fields(inst)); }

@@ -5,8 +5,6 @@
 #include "simulate/fpu/float_seeds.h"
 #include "simulate/fpu/float_unit.h"
 #include "simulate/fpu/float_word.h"
-#include "simulate/machine.h"
-#include "simulate/semantics.h"
 
 uint32_t float_sqrt(uint32_t x) {
     float_fields a = float_unpack(x);
@@ -21,5 +19,3 @@ uint32_t float_sqrt(uint32_t x) {
     uint32_t S = 4 * seed.z0 + V;
     return float_pack(a.sign, (a.exp >> 1) + 64, S);
 }
-
-void fsqrt() { semantics::fsqrt(decode_fields(inst)); }

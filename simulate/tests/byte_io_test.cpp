@@ -9,10 +9,11 @@
 
 #include "isa/encoding.h"
 #include "isa/instruction_words.h"
+#include "simulate/core/write_file.h"
+#include "simulate/engines/engine.h"
 #include "simulate/machine.h"
 #include "simulate/tests/assembled.h"
 #include "simulate/tests/engine_choice.h"
-#include "simulate/write_file.h"
 #include "testing/run_program.h"
 
 namespace {

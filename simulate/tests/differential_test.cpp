@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "isa/instruction_words.h"
-#include "simulate/engine_comparison.h"
 #include "simulate/tests/assembled.h"
+#include "testing/engine_comparison.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "simulate/engine.h"
+#include "simulate/engines/engine.h"
 
 inline engine_kind tested_engine() {
     static const engine_kind engine = [] {

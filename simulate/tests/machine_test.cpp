@@ -9,7 +9,9 @@
 
 #include "isa/encoding.h"
 #include "isa/instruction_words.h"
-#include "simulate/statistics.h"
+#include "simulate/core/flagged_words.h"
+#include "simulate/core/statistics.h"
+#include "simulate/engines/engine.h"
 #include "simulate/tests/engine_choice.h"
 
 namespace {

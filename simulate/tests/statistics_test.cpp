@@ -1,58 +1,29 @@
 // The statistics table and the two cache models.
-#include "simulate/statistics.h"
+#include "simulate/core/statistics.h"
 
 #include <gtest/gtest.h>
 
 #include "isa/instruction_words.h"
-#include "simulate/console.h"
+#include "simulate/core/console.h"
+#include "simulate/engines/engine.h"
+#include "simulate/engines/run.h"
 #include "simulate/machine.h"
-#include "simulate/run.h"
 #include "simulate/tests/assembled.h"
 #include "simulate/tests/engine_choice.h"
+#include "testing/pinned.h"
 #include "testing/run_program.h"
 
 namespace {
 
-TEST(StatisticsTable, OneInstructionImageByteForByte) {
+// The whole table, byte for byte, pinned in statistics_table.txt.
+TEST(StatisticsTable, PinnedForAOneInstructionImage) {
     temp_dir dir;
     dir.write("image.bin", words_to_bytes({0xE000FFFF}));
     dir.write("in.bin", "");
     program_result r = run_program(program_path("simulate"),
                                    simulate_args({"image.bin", "in.bin", "out.bin"}), "", dir.path());
-    const std::string blank(32, ' ');
-    // clang-format off
-    const std::string expected =
-        "ADDI  :                      0  ADD   :                      0  \n"
-        "CALC  :                      0  SIN   :                      0  \n"
-        "LOAD  :                      0  COS   :                      0  \n"
-        "STORE :                      0  ATAN  :                      0  \n"
-        "BEI   :                      0  SUB   :                      0  \n"
-        "BNEI  :                      0  SLL0  :                      0  \n"
-        "BLI   :                      0  SLL1  :                      0  \n"
-        "BGEI  :                      0  SLL2  :                      0  \n"
-        "BE    :                      0  SLL3  :                      0  \n"
-        "BNE   :                      0  SLL4  :                      0  \n"
-        "BL    :                      0  SLL5  :                      0  \n"
-        "BGE   :                      0  SLL6  :                      0  \n"
-        "FBL   :                      0  SLL7  :                      0  \n"
-        "FBLE  :                      0  SRR0  :                      0  \n"
-        "JAL   :                      1  SRR1  :                      0  \n"
-        "JR    :                      0  SRR2  :                      0  \n" +
-        blank + "SRR3  :                      0  \n" + blank + "SRR4  :                      0  \n" +
-        blank + "SRR5  :                      0  \n" + blank + "SRR6  :                      0  \n" +
-        blank + "SRR7  :                      0  \n" + blank + "AND   :                      0  \n" +
-        blank + "OR    :                      0  \n" + blank + "XOR   :                      0  \n" +
-        blank + "XNOR  :                      0  \n" + blank + "GET   :                      0  \n" +
-        blank + "PUT   :                      0  \n" + blank + "FADD  :                      0  \n" +
-        blank + "FSUB  :                      0  \n" + blank + "FMUL  :                      0  \n" +
-        blank + "FINV  :                      0  \n" + blank + "FSQRT :                      0  \n" +
-        blank + blank + "\n"
-        "TOTAL :                      1  \n"
-        "FERR  :                      0  \n"
-        "PFERR :                      0  \n"
-        "LERR  :                      0  \n";
-    // clang-format on
-    EXPECT_EQ(r.out, expected);
+    EXPECT_EQ(r.out, pinned_text(SIMULATE_TESTS_DIR "/statistics_table.txt", r.out));
+    EXPECT_NE(r.out.find("JAL   :                      1  "), std::string::npos);
     EXPECT_EQ(r.status, 0);
 }
 

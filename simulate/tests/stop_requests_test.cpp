@@ -1,7 +1,7 @@
 // The stop requests on both engines: an instruction limit, breakpoints,
 // watched words and interrupts stop a run exactly where they say, and the
 // engines agree on the machine they stop with.
-#include "simulate/stop_requests.h"
+#include "simulate/engines/stop_requests.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,11 @@
 
 #include <cstring>
 
-#include "simulate/console.h"
-#include "simulate/run.h"
-#include "simulate/statistics.h"
+#include "simulate/core/console.h"
+#include "simulate/core/statistics.h"
+#include "simulate/debugger/stops.h"
+#include "simulate/engines/engine.h"
+#include "simulate/engines/run.h"
 #include "simulate/tests/assembled.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "isa/codes.h"
+#include "simulate/engines/engine.h"
 #include "simulate/machine.h"
 #include "simulate/tests/transcendental_testing.h"
 #include "simulate/transcendental/sin_cos_atan.h"

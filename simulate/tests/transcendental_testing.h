@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "simulate/host_float.h"
+#include "simulate/core/host_float.h"
 #include "simulate/transcendental/cordic.h"
 
 // The tests start like the simulator does: the host floating-point setting

@@ -1,4 +1,4 @@
-// SIN, COS and ATAN: the word conversions and the three handlers. Sine and
+// SIN, COS and ATAN: the word conversions and the three operations. Sine and
 // cosine fold their angle (angle_fold.h) and finish on the CORDIC unit, the
 // arctangent comes from the host library.
 #include "simulate/transcendental/sin_cos_atan.h"
@@ -7,8 +7,6 @@
 #include <cmath>
 #include <limits>
 
-#include "simulate/machine.h"
-#include "simulate/semantics.h"
 #include "simulate/transcendental/angle_fold.h"
 #include "simulate/transcendental/cordic.h"
 
@@ -35,7 +33,3 @@ float m_cos(float x) { return on_cordic(fold_for_cosine(without_infinity(x))); }
 uint32_t sin_word(uint32_t word) { return host_to_word(m_sin(word_to_host(word))); }
 uint32_t cos_word(uint32_t word) { return host_to_word(m_cos(word_to_host(word))); }
 uint32_t atan_word(uint32_t word) { return host_to_word(std::atan(static_cast<double>(word_to_host(word)))); }
-
-void dbg_sin() { semantics::dbg_sin(decode_fields(inst)); }
-void dbg_cos() { semantics::dbg_cos(decode_fields(inst)); }
-void dbg_atan() { semantics::dbg_atan(decode_fields(inst)); }

@@ -1,7 +1,7 @@
 // Every test runs with the host-float setting of the program itself.
 #include <gtest/gtest.h>
 
-#include "simulate/host_float.h"
+#include "simulate/core/host_float.h"
 
 namespace {
 

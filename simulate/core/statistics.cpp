@@ -1,0 +1,84 @@
+// The counters and the two cache models, and the statistics table printed
+// after a run ends normally.
+#include "simulate/core/statistics.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+
+#include "simulate/core/epoch.h"
+#include "simulate/machine.h"
+
+int64_t op_count[opcode_count];
+int64_t fnct_count[function_count];
+uint32_t fcache_tbl[cache_lines];
+int64_t fcache_count;
+int64_t pfcache_count;
+uint32_t lcache_tbl[cache_lines];
+int64_t lcache_count;
+
+uint32_t fetch_miss(uint32_t from, uint32_t next) {
+    const bool sequential = next == from + 1;
+    if (next > address_mask) {
+        next &= address_mask;
+        raise_message(pc_out_of_range_message);
+        if (fcache_tbl[cache_line(next)] == next) return next;
+    }
+    if (!sequential) ++pfcache_count;
+    ++fcache_count;
+    advance_epoch();
+    fcache_tbl[cache_line(next)] = next;
+    return next;
+}
+
+namespace {
+
+void print_cell(const char* label, int64_t count) { std::printf("%-5s : %22" PRId64 "  ", label, count); }
+
+void print_blank_cell() { std::printf("%32s", ""); }
+
+// Moves a cursor to the next entry that has a mnemonic; false when past the end.
+template <size_t n>
+bool next_label(const std::array<const char*, n>& labels, size_t& cursor) {
+    while (++cursor < n)
+        if (labels[cursor]) return true;
+    return false;
+}
+
+}  // namespace
+
+void print_statistics() {
+    // Two cursors walk the opcode and function-code tables side by side; the
+    // table ends on the line where both have passed their last entry.
+    size_t left = SIZE_MAX, right = SIZE_MAX;  // "before the first entry"
+    for (;;) {
+        if (next_label(op_label, left))
+            print_cell(op_label[left], op_count[left]);
+        else
+            print_blank_cell();
+        if (next_label(fnct_label, right))
+            print_cell(fnct_label[right], fnct_count[right]);
+        else
+            print_blank_cell();
+        std::putchar('\n');
+        if (left >= op_label.size() && right >= fnct_label.size()) break;
+    }
+    int64_t total = 0;
+    for (int64_t count : op_count) total += count;
+    for (auto [label, count] : {std::pair{"TOTAL", total},
+                                {"FERR", fcache_count},
+                                {"PFERR", pfcache_count},
+                                {"LERR", lcache_count}}) {
+        print_cell(label, count);
+        std::putchar('\n');
+    }
+}
+
+void reset_statistics() {
+    std::memset(op_count, 0, sizeof op_count);
+    std::memset(fnct_count, 0, sizeof fnct_count);
+    std::memset(fcache_tbl, 0, sizeof fcache_tbl);
+    std::memset(lcache_tbl, 0, sizeof lcache_tbl);
+    fcache_count = pfcache_count = lcache_count = 0;
+    advance_epoch();
+}

@@ -1,0 +1,86 @@
+// The fast engine's decoded code: blocks, straight runs of instructions from
+// an entry address to the first branch, jump, GET or undefined function code
+// (at most max_block_length, never past the last word of memory nor into a
+// breakpoint), each word decoded once into the engine's label for it and its
+// fields.
+//
+// A block counts its complete runs; they reach op_count and fnct_count
+// when the engine returns (fold_block_runs), when the block is dropped, and
+// never later than the counters can be seen. Every word of a block is
+// flagged decoded_word, so that a write to it drops the block.
+//
+// Nothing is decoded before it runs, and the tables are zero-filled static
+// storage: a start-up touches none of it.
+#pragma once
+
+#include <cstdint>
+
+#include "simulate/core/semantics.h"
+#include "simulate/machine.h"
+
+constexpr uint32_t max_block_length = 32;
+
+struct decoded_op {
+    const void* code;  // the engine's label for it
+    instruction_fields f;
+};
+
+struct block {
+    uint32_t start;      // address of its first instruction
+    uint8_t length;      // instructions
+    bool stampable[2];   // clean[k] may be set for exit k (see clean)
+    bool register_jump;  // it ends with JR: exit[1] is the last target seen
+    decoded_op* ops;     // its instructions, then a closing op unless the last one leaves by itself
+    uint32_t exit[2];    // [0] start + length; [1] a branch's or JAL's target, JR's last target
+    block* chain[2];     // the block at exit[k], once known
+    uint64_t runs;       // complete runs not yet in the counters
+    uint64_t clean[2];   // fetch_tag_changes when the fetch model last held the lines of all
+                         // its sequential fetches and of exit k (JR: of the sequential ones);
+                         // `unchained` while chain[k] is null, so that the hot path asks one
+                         // question, not two
+};
+
+constexpr uint64_t unchained = UINT64_MAX;  // a count never reached
+
+// The labels of the instantiation of the engine that runs the blocks.
+struct engine_labels {
+    const void* opcode[opcode_count];
+    const void* function[function_count];
+    const void* close;          // after a last instruction that does not leave by itself
+    const void* close_checked;  // the same after GET or an undefined code: a message may be due
+    const void* dead;           // the first op of a dropped block that a chain still leads to
+};
+
+// Blocks decoded with other labels are dropped (their runs counted).
+void use_labels(const engine_labels& labels);
+
+extern block* block_at[memory_words];  // the live block entered at each address, or null
+// Grows whenever every block is dropped at once: a block pointer held across
+// find_block is stale when it moved.
+extern uint64_t block_generation;
+
+// Decodes the block entered at `address` (within memory).
+block* decode_block(uint32_t address);
+// The block entered at `address`, decoded now if need be.
+inline block* find_block(uint32_t address) {
+    block* b = block_at[address];
+    return b ? b : decode_block(address);
+}
+
+inline uint32_t last_address(const block* b) { return b->start + b->length - 1u; }
+// The word an op was decoded from.
+uint32_t word_of(const decoded_op* o);
+
+// The fetch model's look-ups of a block's run that leaves by exit k for
+// `next` (exit[k], or JR's target): those of its sequential fetches, unless
+// clean says they all hit, then that of `next`. Returns the pc.
+uint32_t block_fetches(block* b, int k, uint32_t next);
+// Counts and looks up the first n instructions of a block directly (a run
+// that left early, after a STORE to a flagged word). Returns the pc.
+uint32_t partial_run(const block* b, uint32_t n);
+
+// Adds the complete runs of every block to the counters.
+void fold_block_runs();
+
+// Every block goes; `count` says whether their runs are counted first.
+void drop_all_blocks(bool count);

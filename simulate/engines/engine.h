@@ -1,0 +1,56 @@
+// The engines that execute a program, and why they stop.
+//
+// The reference engine is the table loop: fetch inst = mem[pc], set dpc to
+// 1, count the opcode, call its handler, advance pc by dpc and look it up in
+// the fetch model. The fast engine (block_engine.cpp) runs blocks of
+// instructions decoded once, with the counters and the fetch model brought
+// up to date at each block's exit. Both leave the same machine behind: every
+// register, memory word, counter and cache tag, every message at the same
+// instruction.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+enum class engine_kind { fast, reference };
+
+// Every engine, the default first.
+std::span<const engine_kind> all_engines();
+// "fast" or "reference".
+const char* engine_name(engine_kind engine);
+std::optional<engine_kind> engine_named(const char* name);
+
+enum class stop_reason {
+    message,     // status is set after an instruction: the console is due
+    ended,       // an instruction left dpc at 0: the run is over
+    limit,       // the instruction limit ran out
+    breakpoint,  // pc is a breakpoint address, not yet executed
+    watch,       // a STORE wrote a watched word
+    interrupt,   // request_interrupt was called
+};
+
+constexpr uint64_t no_limit = UINT64_MAX;
+
+// Executes from pc until, after an instruction, status is set or dpc is 0,
+// or until a stop request (stop_requests.h) or the instruction limit stops
+// it. `limit` loses one for every instruction executed; no_limit is none.
+// With status already set (stepping) exactly one instruction runs.
+stop_reason execute(engine_kind engine, uint64_t& limit);
+
+// While set, every instruction is executed on the table loop, whichever
+// engine was chosen, and followed by a call of the observer with its address
+// and word (the debugger's trace).
+extern void (*instruction_observer)(uint32_t address, uint32_t word);
+
+// Each engine's own loop.
+stop_reason run_reference(uint64_t& limit);
+stop_reason run_blocks(uint64_t& limit);
+stop_reason run_observed(uint64_t& limit);
+
+// One instruction of the table loop; the fast engine steps with it too.
+void step_instruction();
+
+// Puts the whole machine back into its process-start state (for tests): the
+// core's state, the engines' decoded code and every stop request.
+void reset_machine();

@@ -1,0 +1,63 @@
+// The reference engine: the table loop, one instruction at a time, exactly
+// as the machine is defined. The block engine must agree with it. The
+// observed run is the same loop with the observer called after every
+// instruction.
+#include "simulate/core/statistics.h"
+#include "simulate/engines/engine.h"
+#include "simulate/engines/stop_requests.h"
+#include "simulate/machine.h"
+
+namespace {
+
+// Fetch, count, dispatch, advance, fetch model. Returns dpc, which the fetch
+// model leaves as it is: the loop need not read it again.
+[[gnu::always_inline]] inline int32_t table_step() {
+    const uint32_t address = static_cast<uint32_t>(pc);  // no handler writes pc
+    inst = mem[address];
+    dpc = 1;
+    ++op_count[op(inst)];
+    op_behavior[op(inst)]();
+    const int32_t step = dpc;
+    pc = static_cast<int32_t>(fetch_next(address, address + static_cast<uint32_t>(step)));
+    return step;
+}
+
+// `checked`: the limit and the stop requests are looked for before every
+// instruction; without them the loop asks only what the machine itself does
+// (an interrupt sets status), and for an interrupt that a message stop left
+// pending.
+template <bool checked>
+stop_reason run_table(uint64_t& limit) {
+    if constexpr (!checked)
+        if (stop_requested)
+            if (std::optional<stop_reason> stop = stop_before_instruction(limit, true)) return *stop;
+    for (bool first = true;; first = false) {
+        if constexpr (checked)
+            if (std::optional<stop_reason> stop = stop_before_instruction(limit, first)) return *stop;
+        const int32_t step = table_step();
+        if constexpr (checked) --limit;
+        if (status) return stop_reason::message;
+        if (step == 0) return stop_reason::ended;
+    }
+}
+
+}  // namespace
+
+void step_instruction() { table_step(); }
+
+stop_reason run_reference(uint64_t& limit) {
+    return limit != no_limit || stop_requests_active() ? run_table<true>(limit) : run_table<false>(limit);
+}
+
+stop_reason run_observed(uint64_t& limit) {
+    for (bool first = true;; first = false) {
+        if (std::optional<stop_reason> stop = stop_before_instruction(limit, first)) return *stop;
+        const uint32_t address = static_cast<uint32_t>(pc);
+        const uint32_t word = mem[address];
+        table_step();
+        --limit;
+        instruction_observer(address, word);
+        if (status) return stop_reason::message;
+        if (dpc == 0) return stop_reason::ended;
+    }
+}

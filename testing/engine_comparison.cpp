@@ -1,0 +1,278 @@
+// The two runs of a comparison, and the program maker of the fuzz target.
+#include "testing/engine_comparison.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "isa/codes.h"
+#include "isa/formats.h"
+#include "isa/instruction_words.h"
+#include "isa/program_image.h"
+#include "simulate/core/console.h"
+#include "simulate/core/statistics.h"
+#include "simulate/core/write_file.h"
+#include "simulate/engines/run.h"
+#include "simulate/engines/stop_requests.h"
+#include "simulate/machine.h"
+
+namespace {
+
+std::string* recorded_commands;
+
+int record_command(const char* command) {
+    *recorded_commands += command;
+    *recorded_commands += '\n';
+    return 0;
+}
+
+FILE* stream_of(std::string& bytes) {
+    FILE* stream = fmemopen(bytes.data(), bytes.size(), "rb");
+    if (!stream) std::abort();
+    return stream;
+}
+
+std::string contents(int fd) {
+    std::string bytes;
+    char buffer[4096];
+    lseek(fd, 0, SEEK_SET);
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<size_t>(n));
+    return bytes;
+}
+
+const char* end_name(run_end end) {
+    switch (end) {
+        case run_end::ended: return "ended";
+        case run_end::aborted: return "aborted";
+        case run_end::output_failed: return "output failed";
+        case run_end::limit: return "limit";
+        case run_end::breakpoint: return "breakpoint";
+        case run_end::watch: return "watch";
+        case run_end::interrupt: return "interrupt";
+    }
+    return "?";
+}
+
+}  // namespace
+
+run_outcome run_on(engine_kind engine, const comparison_input& input) {
+    run_outcome outcome;
+    std::string image = input.image, read_bytes = input.read_file, answers = input.answers;
+    reset_machine();
+    fpx = stream_of(image);
+    fpr = stream_of(read_bytes);
+    console_input = stream_of(answers);
+    int written = memfd_create("write_file", 0);
+    if (written < 0) std::abort();
+    attach_write_file(written, "write_file");
+    recorded_commands = &outcome.commands;
+    int (*shell)(const char*) = run_shell_command;
+    run_shell_command = record_command;
+    char* output = nullptr;
+    size_t output_length = 0;
+    std::fflush(stdout);
+    FILE* real_stdout = stdout;
+    stdout = open_memstream(&output, &output_length);  // the C library lets stdout be set
+
+    load_image(fpx);
+    for (uint32_t address : input.breakpoints) set_breakpoint(address);
+    for (uint32_t address : input.watched) watch_word(address);
+    // Every stop request is answered by going on, until the run ends or
+    // the limit runs out.
+    uint64_t left = input.limit;
+    for (;;) {
+        run_end end = run(engine, left);
+        char line[96];
+        std::snprintf(line, sizeof line, "%s at pc %d after 0x%08X\n", end_name(end), pc, inst);
+        outcome.stops += line;
+        if (end == run_end::ended) print_statistics();
+        if (end != run_end::breakpoint && end != run_end::watch) break;
+    }
+
+    std::fclose(stdout);
+    stdout = real_stdout;
+    outcome.output.assign(output, output_length);
+    std::free(output);
+    run_shell_command = shell;
+    flush_write_file();
+    outcome.written = contents(written);
+    attach_write_file(-1, "none");
+    close(written);
+    std::fclose(fpx);
+    std::fclose(fpr);
+    std::fclose(console_input);
+    fpx = fpr = nullptr;
+    console_input = stdin;
+
+    char text[128];
+    for (unsigned r = 0; r < register_count; ++r) {
+        std::snprintf(text, sizeof text, "r%u=%08X ", r, reg[r]);
+        outcome.registers += text;
+    }
+    std::snprintf(text, sizeof text, "pc=%d dpc=%d inst=%08X status=", pc, dpc, inst);
+    outcome.registers += text;
+    outcome.registers += status ? status : "(none)";
+    outcome.counters.assign(op_count, op_count + opcode_count);
+    outcome.counters.insert(outcome.counters.end(), fnct_count, fnct_count + function_count);
+    outcome.counters.insert(outcome.counters.end(), {fcache_count, pfcache_count, lcache_count});
+    outcome.tags.assign(fcache_tbl, fcache_tbl + cache_lines);
+    outcome.tags.insert(outcome.tags.end(), lcache_tbl, lcache_tbl + cache_lines);
+    outcome.memory.assign(mem, mem + memory_words);
+    return outcome;
+}
+
+std::string first_difference(const run_outcome& a, const run_outcome& b) {
+    if (a.stops != b.stops) return "stops:\n" + a.stops + "against\n" + b.stops;
+    if (a.registers != b.registers) return "registers:\n" + a.registers + "\nagainst\n" + b.registers;
+    for (size_t i = 0; i < a.counters.size(); ++i)
+        if (a.counters[i] != b.counters[i])
+            return "counter " + std::to_string(i) +
+                   " (op_count, fnct_count, FERR, PFERR, LERR): " + std::to_string(a.counters[i]) +
+                   " against " + std::to_string(b.counters[i]);
+    for (size_t i = 0; i < a.tags.size(); ++i)
+        if (a.tags[i] != b.tags[i])
+            return std::string(i < cache_lines ? "fetch" : "load") + " tag " +
+                   std::to_string(i % cache_lines) + ": " + std::to_string(a.tags[i]) + " against " +
+                   std::to_string(b.tags[i]);
+    for (size_t i = 0; i < a.memory.size(); ++i)
+        if (a.memory[i] != b.memory[i])
+            return "memory word " + std::to_string(i) + ": " + std::to_string(a.memory[i]) + " against " +
+                   std::to_string(b.memory[i]);
+    if (a.output != b.output) return "standard output:\n" + a.output + "\nagainst\n" + b.output;
+    if (a.written != b.written) return "write_file differs";
+    if (a.commands != b.commands) return "step commands:\n" + a.commands + "against\n" + b.commands;
+    return "";
+}
+
+namespace {
+
+// The input's bytes one at a time; zeros once they are used up.
+class byte_source {
+public:
+    byte_source(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    bool empty() const { return at_ == size_; }
+    uint8_t next() { return at_ < size_ ? data_[at_++] : 0; }
+    uint32_t word() { return next() | next() << 8 | next() << 16 | static_cast<uint32_t>(next()) << 24; }
+    int small(int range) { return static_cast<int>(next() % (2 * range + 1)) - range; }  // -range..range
+
+private:
+    const uint8_t* data_;
+    size_t size_;
+    size_t at_ = 0;
+};
+
+// Codes taken from the instruction lists.
+struct code_list {
+    unsigned codes[function_count];
+    unsigned size;
+    unsigned pick(uint8_t byte) const { return codes[byte % size]; }
+};
+
+// The function codes of the ALU records: every one of the list but those
+// that read from outside (GET has records of its own).
+constexpr code_list alu_functions = [] {
+    code_list list{};
+#define FUNCTION(code, mnemonic, name, form, effect) \
+    if (!may_raise_message(format::form)) list.codes[list.size++] = code;
+#include "isa/functions.def"
+#undef FUNCTION
+    return list;
+}();
+
+constexpr code_list branch_opcodes = [] {
+    code_list list{};
+#define OPCODE(code, mnemonic, name, form, effect) \
+    if (is_branch(format::form)) list.codes[list.size++] = code;
+#include "isa/opcodes.def"
+#include "simulate/engines/engine.h"
+#undef OPCODE
+    return list;
+}();
+
+constexpr uint32_t max_program_words = 6 * cache_lines;
+
+}  // namespace
+
+comparison_input program_from_bytes(const uint8_t* data, size_t size) {
+    byte_source in(data, size);
+    comparison_input input;
+    for (int n = in.next() % 16; n > 0; --n) input.read_file += static_cast<char>(in.next());
+    // Mostly 'b' and 'c', now and then another character or 'a'.
+    for (int n = in.next() % 32; n > 0; --n) input.answers += "bbbbcccxa "[in.next() % 10];
+    input.limit = 64 + 100 * static_cast<uint64_t>(in.next());
+
+    std::vector<uint32_t> words;
+    uint32_t at = 0;
+    auto emit = [&](uint32_t word) {
+        if (at >= max_program_words) return;
+        if (words.size() <= at) words.resize(at + 1, encode::no_op);
+        words[at++] = word;
+    };
+    auto reg = [&] { return static_cast<unsigned>(in.next() % 8); };
+    const uint8_t requests = in.next();
+    for (int n = requests >> 6; n > 0; --n) input.breakpoints.push_back(in.next() % 96);
+    for (int n = (requests >> 4) & 3; n > 0; --n) input.watched.push_back(in.next() % 96);
+
+    while (!in.empty() && at < max_program_words) {
+        const uint8_t kind = in.next() % 20;
+        switch (kind) {
+            case 0: emit(in.word()); break;
+            case 1:
+            case 2:
+            case 3:
+            case 4: {
+                unsigned f = alu_functions.pick(in.next());
+                emit(encode_calc(f, reg(), reg(), reg(), in.next()));
+                break;
+            }
+            case 5:
+            case 6: emit(encode::addi(reg(), reg(), in.small(8))); break;
+            case 7:
+            case 8: {
+                // Any conditional branch, a few words forward or back: into
+                // the middle of blocks, or to itself.
+                unsigned branch = branch_opcodes.pick(in.next());
+                emit(encode_word(branch, reg(), reg(), in.small(6)));
+                break;
+            }
+            case 9: emit(encode_word(opcode::JAL, 0, 60 + in.next() % 4, in.small(8))); break;
+            case 10: emit(encode_word(opcode::JR, 60 + in.next() % 4, 0, in.small(2))); break;
+            case 11:
+            case 12: {
+                // A store into the code around it: behind, its own word,
+                // its own block, ahead. Registers hold numbers and copied words.
+                emit(encode::store(reg(), static_cast<int32_t>(at) + in.small(8), 0));
+                break;
+            }
+            case 13: emit(encode::load(reg(), static_cast<int32_t>(at) + in.small(12), 0)); break;
+            case 14: emit(encode::get(reg())); break;
+            case 15: emit(encode::undefined_function); break;
+            case 16: {
+                // A straight run longer than a block.
+                for (int n = 20 + in.next() % 50; n > 0; --n) emit(encode::addi(1, 1, 1));
+                break;
+            }
+            case 17: {
+                // On at a distance of whole fetch-model sizes: the lines of the
+                // code there collide with those here.
+                int32_t distance = static_cast<int32_t>(cache_lines) * (1 + in.next() % 2) + in.small(4);
+                emit(encode_word(opcode::JAL, 0, 0, distance - 1));
+                at += static_cast<uint32_t>(distance - 1);
+                break;
+            }
+            case 18: emit(in.next() % 2 ? encode::end_of_run : encode_word(opcode::BE, 0, 0, -1)); break;
+            case 19: {
+                bool store = in.next() % 2;
+                emit(encode_word(store ? opcode::STORE : opcode::LOAD, reg(), reg(),
+                                 static_cast<int16_t>(in.word())));
+                break;
+            }
+        }
+    }
+    if (in.next() % 4 != 3) emit(encode::end_of_run);  // else it runs on into the memory beyond
+    input.image = words_to_bytes(words);
+    return input;
+}

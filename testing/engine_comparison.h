@@ -1,0 +1,46 @@
+// One program run on each engine, and everything the runs leave compared:
+// the differential test and the differential fuzz target share it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "simulate/engines/engine.h"
+
+struct comparison_input {
+    std::string image;                  // the image file's bytes
+    std::string read_file;              // GET's bytes
+    std::string answers;                // the console's standard input
+    uint64_t limit = 100000;            // instructions in all
+    std::vector<uint32_t> breakpoints;  // stop requests, each stop followed by going on
+    std::vector<uint32_t> watched;
+};
+
+// What a run leaves: the whole machine, and every byte it wrote.
+struct run_outcome {
+    std::string stops;              // how each call of the run loop ended, with pc and inst
+    std::string output;             // standard output: the console's stops and the statistics
+    std::string written;            // write_file
+    std::string commands;           // the step commands the console would have run
+    std::string registers;          // reg, pc, dpc, inst and status, as text
+    std::vector<int64_t> counters;  // op_count, fnct_count, the three miss counts
+    std::vector<uint32_t> tags;     // fcache_tbl, then lcache_tbl
+    std::vector<uint32_t> memory;
+};
+
+// Runs `input` from a machine in its process-start state. The console runs
+// no command: it records it.
+run_outcome run_on(engine_kind engine, const comparison_input& input);
+
+// The first thing in which two outcomes differ, as text, or "".
+std::string first_difference(const run_outcome& a, const run_outcome& b);
+
+// A program from arbitrary bytes, made to find what a block engine gets
+// wrong: stores into code ahead of and behind the store, into its own
+// block and its own word; straight runs longer than a block whose fetch
+// lines collide; jumps into the middle of blocks and back; calls and
+// returns; GET at the end of the data; undefined codes; console answers
+// c, b and others; breakpoints and watched words; an instruction limit.
+comparison_input program_from_bytes(const uint8_t* data, size_t size);
