@@ -2,7 +2,6 @@
 // program and the C library, link them, and write the assembly.
 #include "compile/compiler.h"
 
-#include <filesystem>
 #include <map>
 
 #include "compile/diagnostics.h"
@@ -32,7 +31,7 @@ const std::set<std::string>& assembly_library_labels() {
         std::set<std::string> names;
         assembly_options o;
         o.source_name = "<library labels>";
-        o.standard_directories = assembly_library_folders();
+        o.standard_directories = standard_include_directories();
         assembly a = assemble(".include \"stdlib.s\"\n", o);
         for (const map_symbol& s : a.map.symbols) names.insert(s.name);
         return names;
@@ -41,15 +40,6 @@ const std::set<std::string>& assembly_library_labels() {
 }
 
 }  // namespace
-
-std::vector<std::string> assembly_library_folders() {
-    std::vector<std::string> folders;
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) folders.push_back((program.parent_path() / "../share/processor_tools/asmlib").string());
-    folders.emplace_back(ASMLIB_DIR);
-    return folders;
-}
 
 compilation compile_c(std::string_view source, const compile_options& options) {
     compilation result;

@@ -27,12 +27,6 @@ struct compilation {
 
 compilation compile_c(std::string_view source, const compile_options& options);
 
-// Where `.include "stdlib.s"` of the compiled program finds the assembly
-// library, as assemble looks for it: beside an installed program, in
-// ../share/processor_tools/asmlib from the program's folder, then in the
-// folder the build names.
-std::vector<std::string> assembly_library_folders();
-
 // The C library that comes with the compiler: its headers by name
 // (stdio.h), and its sources (stdio.c), compiled with every program and
 // linked in where the program uses them.

@@ -159,7 +159,7 @@ int compile_file(const options& o) {
     } else {
         assembly_options a;
         a.source_name = o.output + " (compiled from " + settings.source_name + ")";
-        a.standard_directories = assembly_library_folders();
+        a.standard_directories = standard_include_directories();
         assembly program = assemble(c.assembly, a);
         if (!program.errors.empty()) {
             std::cerr << "compile: the compiled program does not assemble:\n";

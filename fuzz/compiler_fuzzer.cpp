@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "assemble/assembler.h"
+#include "assemble/source_files.h"
 #include "compile/compiler.h"
 
 namespace {
@@ -38,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     assembly_options a;
     a.source_name = "prog.s";
-    a.standard_directories = assembly_library_folders();
+    a.standard_directories = standard_include_directories();
     const assembly program = assemble(c.assembly, a);
     for (const assembly_error& e : program.errors)
         if (e.message.rfind("program exceeds the memory", 0) != 0) std::abort();
