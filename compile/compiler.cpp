@@ -25,18 +25,25 @@ const std::map<std::string, std::string>& header_texts() {
     return texts;
 }
 
-// The labels that the assembly library defines, which no C name may take.
-const std::set<std::string>& assembly_library_labels() {
-    static const std::set<std::string> labels = [] {
-        std::set<std::string> names;
+// The labels that the assembly library defines, which no C name may take,
+// and its length in words.
+struct assembly_library {
+    std::set<std::string> labels;
+    int64_t words = 0;
+};
+
+const assembly_library& assembly_library_of_this_build() {
+    static const assembly_library library = [] {
+        assembly_library l;
         assembly_options o;
         o.source_name = "<library labels>";
         o.standard_directories = standard_include_directories();
         assembly a = assemble(".include \"stdlib.s\"\n", o);
-        for (const map_symbol& s : a.map.symbols) names.insert(s.name);
-        return names;
+        for (const map_symbol& s : a.map.symbols) l.labels.insert(s.name);
+        l.words = static_cast<int64_t>(a.words.size());
+        return l;
     }();
-    return labels;
+    return library;
 }
 
 }  // namespace
@@ -77,8 +84,8 @@ compilation compile_c(std::string_view source, const compile_options& options) {
 
     if (!errors.failed()) {
         std::set<std::string> outside = start_up_labels();
-        const std::set<std::string>& library = assembly_library_labels();
-        outside.insert(library.begin(), library.end());
+        const assembly_library& library = assembly_library_of_this_build();
+        outside.insert(library.labels.begin(), library.labels.end());
         std::set<std::string> builtins = builtins_in_use(units, instruction_builtins);
         linked_program program = link_units(units, outside, builtins, errors);
         // The data alone may already be more than the memory holds.
@@ -93,7 +100,7 @@ compilation compile_c(std::string_view source, const compile_options& options) {
                                           " words, does not fit in the memory (" +
                                           std::to_string(max_program_words) +
                                           " words for the program and its data)");
-        if (!errors.failed()) result.assembly = program_assembly(program, files, builtins);
+        if (!errors.failed()) result.assembly = program_assembly(program, files, builtins, library.words);
     }
     result.errors = errors.errors();
     result.warnings = errors.warnings();

@@ -10,11 +10,14 @@ namespace {
 
 using target::register_name;
 
+// The local label of the stub through which a function of long code calls.
+constexpr const char* far_stub = "999999";
+
 bool fits_immediate(int64_t v) { return v >= -32768 && v <= 32767; }
 
 class emitter {
 public:
-    explicit emitter(const function_code& f) : f_(f) {}
+    emitter(const function_code& f, bool far_calls) : f_(f), far_calls_(far_calls) {}
 
     emitted_function run(const std::string& heading) {
         lay_out_frame();
@@ -28,7 +31,14 @@ public:
         }
         // The switch tables go before the function, where their targets
         // are the next local labels of these numbers.
-        result_.text = "\n; " + heading + "\n" + tables_text_ + f_.label + ":\n" + out_;
+        // Code too long for JAL's reach calls through a stub of its own
+        // before each function, within reach of all its calls.
+        std::string stub;
+        if (far_calls_) {
+            stub = std::string(far_stub) + ":\n        JR    " + r(target::scratch) + ", 0\n";
+            ++result_.words;
+        }
+        result_.text = "\n; " + heading + "\n" + tables_text_ + stub + f_.label + ":\n" + out_;
         return std::move(result_);
     }
 
@@ -55,6 +65,7 @@ private:
 
     void line(const std::string& text) { out_ += "        " + text + "\n"; }
     void op(const std::string& mnemonic, const std::string& operands) {
+        result_.words += mnemonic == "LI" ? 3 : mnemonic == "ENTER" ? 4 : mnemonic == "LEAVE" ? 3 : 1;
         std::string m = mnemonic;
         if (operands.empty()) return line(m);
         while (m.size() < 6) m += ' ';
@@ -211,7 +222,14 @@ private:
             case opcode::store: memory("STORE", i.b, i); return;
             case opcode::get: op("GET", d); return;
             case opcode::put: op("PUT", d + ", " + b); return;
-            case opcode::call: op("CALL", i.symbol.empty() ? std::string("__call_t22") : i.symbol); return;
+            case opcode::call:
+                if (far_calls_) {
+                    if (!i.symbol.empty()) op("LI", r(target::scratch) + ", " + i.symbol);
+                    op("CALL", std::string(far_stub) + "b");
+                } else {
+                    op("CALL", i.symbol.empty() ? std::string("__call_t22") : i.symbol);
+                }
+                return;
             case opcode::ret: epilogue(); return;
             case opcode::jump:
                 if (i.targets[0] != next) op("B", block_label(i.targets[0], block));
@@ -231,6 +249,7 @@ private:
                 const std::string label =
                     std::to_string(f_.blocks.size() + 1 + static_cast<size_t>(tables_++));
                 tables_text_ += label + ":\n";
+                result_.words += static_cast<int64_t>(i.targets.size());
                 for (size_t k = 0; k < i.targets.size(); k += 8) {
                     tables_text_ += "        .word ";
                     for (size_t n = k; n < i.targets.size() && n < k + 8; ++n)
@@ -253,6 +272,7 @@ private:
     }
 
     const function_code& f_;
+    const bool far_calls_;
     std::string out_, tables_text_;
     emitted_function result_;
     std::vector<bool> labelled_;
@@ -264,6 +284,6 @@ private:
 
 }  // namespace
 
-emitted_function emit_function(const function_code& f, const std::string& heading) {
-    return emitter(f).run(heading);
+emitted_function emit_function(const function_code& f, const std::string& heading, bool far_calls) {
+    return emitter(f, far_calls).run(heading);
 }

@@ -45,6 +45,21 @@ const char start_up[] =
     "__call_t22:\n"
     "        JR    t22, 0\n";
 
+// The same for code too long for JAL's reach: every call goes through t22.
+const char far_start_up[] =
+    "\n; The start: the stack at the top of memory, the end of the frame chain,\n"
+    "; main; then the end of the run, main's value (or exit's argument) in a1.\n"
+    "__start:\n"
+    "        LI    sp, STACK_TOP\n"
+    "        MOV   fp, zero\n"
+    "        LI    t22, main\n"
+    "        CALL  __call_t22\n"
+    "exit:   HALT\n"
+    "; A call through a function pointer, and every call of code this long:\n"
+    "; CALL __call_t22 with the address in t22.\n"
+    "__call_t22:\n"
+    "        JR    t22, 0\n";
+
 std::string escaped_string(const std::vector<uint32_t>& chars) {
     std::string s = "\"";
     for (uint32_t c : chars) {
@@ -148,7 +163,7 @@ const std::set<std::string>& start_up_labels() {
 }
 
 std::string program_assembly(const linked_program& program, const source_texts& files,
-                             const std::set<std::string>& builtins) {
+                             const std::set<std::string>& builtins, int64_t library_words) {
     // The data that fits below 32,768 goes first, smallest objects first, so
     // that as many as possible are reached by an immediate.
     std::vector<symbol*> objects = program.objects;
@@ -191,19 +206,36 @@ std::string program_assembly(const linked_program& program, const source_texts& 
             if (address_constant(*w.value, a) && a.target) data_labels.insert(a.target->label);
         }
     const std::set<std::string> used = functions_in_use(functions, data_labels);
-    std::string code;
-    for (function_code& c : functions) {
-        if (!used.count(c.label)) continue;
-        allocate_registers(c);
-        code += emit_function(c, headings[c.label]).text;
-    }
+    std::vector<function_code*> kept;
+    for (function_code& c : functions)
+        if (used.count(c.label)) {
+            allocate_registers(c);
+            kept.push_back(&c);
+        }
+    // JAL reaches 32,767 words: code that may be longer, with the library
+    // after it, calls through t22.
+    auto emit_all = [&](bool far_calls, int64_t& words) {
+        std::string text;
+        words = 0;
+        for (function_code* c : kept) {
+            emitted_function e = emit_function(*c, headings[c->label], far_calls);
+            text += e.text;
+            words += e.words;
+        }
+        return text;
+    };
+    int64_t code_words = 0;
+    const int64_t start_up_words = 8;
+    std::string code = emit_all(false, code_words);
+    const bool far_calls = start_up_words + code_words + library_words > 32767;
+    if (far_calls) code = emit_all(true, code_words);
 
     std::string text = "; Written by compile: the program, then the C library's parts that it uses.\n";
     text += "        B     __start\n";
     if (!low.empty()) text += "\n; The data below 32,768, which the code reaches by immediates.\n";
     for (symbol* o : objects)
         if (low.count(o)) text += object_text(o);
-    text += start_up;
+    text += far_calls ? far_start_up : start_up;
     text += code;
     text += "\n        .include \"stdlib.s\"\n";
     if (!high.empty()) text += "\n; The data above 32,767.\n";

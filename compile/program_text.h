@@ -12,5 +12,6 @@
 // The labels of the start and the start-up code, which no C name takes.
 const std::set<std::string>& start_up_labels();
 
+// `library_words` is the assembly library's length, which follows the code.
 std::string program_assembly(const linked_program& program, const source_texts& files,
-                             const std::set<std::string>& builtins);
+                             const std::set<std::string>& builtins, int64_t library_words);
