@@ -1,5 +1,6 @@
 // Programs that outgrow the reach of an immediate (16 bits): data above
-// address 32,767, reached through a register; code longer than 32,767
+// address 32,767, reached through a register; a frame of more than 32,767
+// words, whose slots sp reaches through t22; code longer than 32,767
 // words, whose calls go through t22 and a stub before each function, and
 // whose switch tables lie too high for LOAD's immediate.
 #include <gtest/gtest.h>
@@ -33,6 +34,22 @@ TEST(LongPrograms, DataAboveTheImmediatesReach) {
                     "    return 0;\n"
                     "}\n"),
               "2340000 119997 5\n");
+}
+
+TEST(LongPrograms, FramesBeyondTheImmediatesReach) {
+    EXPECT_EQ(
+        run_c(
+            "#include <stdio.h>\n"
+            "static int total(const int *v, int n) { int s = 0; for (int i = 0; i < n; i++) s += v[i]; return s; }\n"
+            "int sum_big(int k) {\n"
+            "    int buffer[40000];\n"
+            "    int after = k;\n"
+            "    for (int i = 0; i < 40000; i++) buffer[i] = i % 7;\n"
+            "    buffer[39999] = k;\n"
+            "    return total(buffer, 40000) + after;\n"
+            "}\n"
+            "int main(void) { printf(\"%d\\n\", sum_big(100)); return 0; }\n"),
+        "120194\n");
 }
 
 TEST(LongPrograms, CodeBeyondTheReachOfCalls) {
