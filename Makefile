@@ -1,4 +1,6 @@
-# Thin wrapper around CMake. `make` builds every program into build/bin.
+# Thin wrapper around CMake. `make` builds the programs into build/bin, and
+# only them. Every target first installs the Debian packages it needs
+# (tools/check-deps.sh, from tools/debian-packages.txt).
 BUILD      := build
 ASAN_BUILD := build-asan
 FUZZ_BUILD := build-fuzz
@@ -8,21 +10,38 @@ JOBS       ?= $(shell nproc)
 # WERROR=ON turns every compiler warning into an error (CI does).
 WERROR     ?= OFF
 CONFIGURE  := -DCMAKE_BUILD_TYPE=Release -DWERROR=$(WERROR)
+# Where `make install` puts the programs; DESTDIR, when set, is put before it.
+PREFIX     ?= /usr/local
+# The targets whose packages `make deps` installs: what `make demo` and
+# `make test` need.
+DEPS_FOR   ?= demo test
+DEPS        = tools/check-deps.sh --install
 MAKEFLAGS  += --no-print-directory
 
-.PHONY: all test demo bench fuzz fuzzers update-pinned format check-format check-scripts clean
+.PHONY: all deps configure examples test demo bench fuzz fuzzers update-pinned format check-format \
+        check-scripts install uninstall package clean
 
 all:
-	@tools/check-deps.sh build
+	@$(DEPS) build
+	@$(MAKE) configure
+	@cmake --build $(BUILD) -j $(JOBS) --target programs
+
+deps:
+	@$(DEPS) $(DEPS_FOR)
+
+configure:
 	@cmake -S . -B $(BUILD) $(CONFIGURE) >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS)
+
+# The programs, the example images and the host's reference renderer of the demo.
+examples: all
+	@cmake --build $(BUILD) -j $(JOBS) --target examples raytrace raytrace_reference
 
 # The whole suite twice: a normal build, then one under AddressSanitizer and
 # UndefinedBehaviorSanitizer that stops at the first report; then a few
 # seconds of every fuzz target on its seed corpus.
 test:
-	@tools/check-deps.sh test
-	@cmake -S . -B $(BUILD) $(CONFIGURE) >/dev/null
+	@$(DEPS) test
+	@$(MAKE) configure
 	@cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@cmake -S . -B $(ASAN_BUILD) $(CONFIGURE) -DSANITIZE=ON >/dev/null
@@ -34,14 +53,15 @@ test:
 
 # DEMO_SIZE=640x480 renders the ray tracer's picture at another size.
 DEMO_SIZE ?=
-demo: all
-	@tools/check-deps.sh demo
-	@examples/demo.sh $(BUILD) $(DEMO_SIZE)
+demo:
+	@$(DEPS) demo
+	@$(MAKE) examples
+	@DEMO_SIZE=$(DEMO_SIZE) examples/demo.sh $(BUILD)
 
 # The simulator's benchmark suite, on the release build.
 bench:
-	@tools/check-deps.sh bench
-	@cmake -S . -B $(BUILD) $(CONFIGURE) >/dev/null
+	@$(DEPS) bench
+	@$(MAKE) configure
 	@cmake --build $(BUILD) -j $(JOBS)
 	@bench/run_benchmarks.sh $(BUILD)
 
@@ -51,9 +71,9 @@ bench:
 # *Pinned* of every test program, run with UPDATE_PINNED set. Look at
 # `git diff` afterwards: it shows what moved.
 update-pinned:
-	@cmake -S . -B $(BUILD) $(CONFIGURE) >/dev/null
+	@$(MAKE) configure
 	@cmake --build $(BUILD) -j $(JOBS)
-	@for tests in $(BUILD)/bin/*_tests; do \
+	@for tests in $(BUILD)/tests/*_tests; do \
 	  UPDATE_PINNED=1 "$$tests" --gtest_filter='*Pinned*' --gtest_brief=1 || exit 1; \
 	done
 	@git status --short
@@ -61,7 +81,7 @@ update-pinned:
 # Every fuzz target for FUZZ_SECONDS, all at once; the corpus they collect
 # stays in $(FUZZ_BUILD)/fuzz for the next run.
 fuzz:
-	@tools/check-deps.sh fuzz
+	@$(DEPS) fuzz
 	@$(MAKE) fuzzers
 	fuzz/run_fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
@@ -76,20 +96,39 @@ cxx_sources = $(shell find . -path './build*' -prune -o -path './.git' -prune -o
                 -type f \( -name '*.cpp' -o -name '*.h' \) -print | sort)
 
 format:
-	@tools/check-deps.sh format
+	@$(DEPS) format
 	@clang-format -i $(cxx_sources)
 
 # Fails, naming each file and line, where a source differs from the style.
 check-format:
-	@tools/check-deps.sh format
+	@$(DEPS) format
 	@clang-format --dry-run -Werror $(cxx_sources)
 
 # shellcheck over every shell script, found by its first line.
 shell_scripts = $(shell grep -rlE --exclude-dir='build*' --exclude-dir=.git '^\#!/bin/(ba)?sh' . | sort)
 
 check-scripts:
-	@tools/check-deps.sh scripts
+	@$(DEPS) scripts
 	@shellcheck $(shell_scripts)
+
+# The programs, the assembly library, fpucheck's test program, the man pages
+# and the bash completions under PREFIX (and DESTDIR); what was installed is
+# listed in build/install_manifest.txt, which `make uninstall` removes.
+install:
+	@$(DEPS) package
+	@$(MAKE) configure
+	@cmake --build $(BUILD) -j $(JOBS) --target programs manuals
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
+
+uninstall:
+	@DESTDIR="$(DESTDIR)" packaging/uninstall.sh $(BUILD)/install_manifest.txt
+
+# The Debian package, build/processor-tools_VERSION_ARCH.deb, checked by lintian.
+package:
+	@$(DEPS) package
+	@$(MAKE) configure
+	@cmake --build $(BUILD) -j $(JOBS) --target programs manuals
+	@packaging/make_package.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -16,6 +16,7 @@
 
 #include "assemble/assembler.h"
 #include "assemble/source_files.h"
+#include "cli/usage.h"
 #include "files/output_file.h"
 #include "isa/symbol_map.h"
 
@@ -41,23 +42,19 @@ const char help[] =
     "      --no-prefix           write the words alone, without the step-command block\n"
     "      --listing-command CMD make the step command CMD, followed by the console's\n"
     "                            -d -b PC\n"
-    "  -h, --help                show this help\n";
+    "  -h, --help                show this help\n"
+    "      --version             show the version\n"
+    "\n"
+    "SOURCE - reads the source from standard input, -o - writes the image to\n"
+    "standard output (and no map beside it). Status: 0 when the image is written,\n"
+    "1 on an error in the source or a file, 2 on a wrong command line.\n";
 
 [[noreturn]] void fail(const std::string& message) {
     std::cerr << "assemble: " << message << '\n';
     std::exit(1);
 }
 
-[[noreturn]] void usage_error() {
-    std::cerr << usage;
-    std::exit(1);
-}
-
-[[noreturn]] void show_help() {
-    std::cout << usage << '\n' << help << std::flush;
-    if (!std::cout) fail("cannot write the help");
-    std::exit(0);
-}
+[[noreturn]] void usage_error(const std::string& what) { ::usage_error("assemble", what, 2); }
 
 struct options {
     std::string source;
@@ -73,7 +70,7 @@ struct options {
 };
 
 options parse_arguments(int argc, char** argv) {
-    enum { no_prefix = 256, listing_command, map, no_map, depfile };
+    enum { no_prefix = 256, listing_command, map, no_map, depfile, version };
     const option long_options[] = {
         {"output", required_argument, nullptr, 'o'},
         {"listing", required_argument, nullptr, 'l'},
@@ -85,6 +82,7 @@ options parse_arguments(int argc, char** argv) {
         {"no-prefix", no_argument, nullptr, no_prefix},
         {"listing-command", required_argument, nullptr, listing_command},
         {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, version},
         {nullptr, 0, nullptr, 0},
     };
     options o;
@@ -104,17 +102,14 @@ options parse_arguments(int argc, char** argv) {
             case depfile: o.depfile = optarg; break;
             case no_prefix: o.with_prefix = false; break;
             case listing_command: o.listing_command = optarg; break;
-            case 'h': show_help();
-            case ':': usage_error();
-            default:
-                std::cerr << "assemble: unknown option "
-                          << (optopt ? std::string("-") + static_cast<char>(optopt)
-                                     : std::string(argv[optind - 1]))
-                          << '\n';
-                usage_error();
+            case 'h': print_help("assemble", std::string(usage) + '\n' + help);
+            case version: print_version("assemble");
+            default: usage_error(option_error(c, argv, long_options));
         }
     }
-    if (optind + 1 != argc || o.image.empty()) usage_error();
+    if (optind == argc) usage_error("missing file operand");
+    if (optind + 1 < argc) usage_error(std::string("extra operand '") + argv[optind + 1] + "'");
+    if (o.image.empty()) usage_error("missing the image: -o IMAGE");
     o.source = argv[optind];
     if (o.listing_command && !o.with_prefix) fail("--no-prefix and --listing-command exclude each other");
     if (o.map && !o.write_map) fail("--map and --no-map exclude each other");
@@ -131,21 +126,6 @@ struct output {
     std::unique_ptr<output_file> file;
     std::string bytes;
 };
-
-// Two outputs that would end up as one file.
-void refuse_doubles(const std::vector<output>& outputs) {
-    namespace fs = std::filesystem;
-    for (size_t i = 0; i < outputs.size(); ++i)
-        for (size_t j = 0; j < i; ++j) {
-            std::error_code ignored;
-            auto resolved = [&](const std::string& path) {
-                return fs::weakly_canonical(fs::absolute(path, ignored), ignored);
-            };
-            if (resolved(outputs[i].file->target()) == resolved(outputs[j].file->target()))
-                throw std::runtime_error("the " + outputs[i].role + " and the " + outputs[j].role +
-                                         " are the same file, " + outputs[i].file->target());
-        }
-}
 
 // "IMAGE: SOURCE INCLUDED...", as make and CMake's DEPFILE read it.
 std::string make_rule(const std::string& image, const std::string& source,
@@ -167,16 +147,15 @@ int assemble_file(const options& o) {
     source_file source(o.source);
     const std::vector<input_file> inputs = {{"source file", o.source, source.status()}};
     std::vector<output> outputs;
-    outputs.push_back({"image", std::make_unique<output_file>(o.image, inputs), ""});
+    auto add_output = [&](const std::string& role, const std::string& name) {
+        outputs.push_back({role, std::make_unique<output_file>(name, inputs, role), ""});
+    };
+    add_output("image", o.image);
     // A device or a pipe has no folder to put a map beside.
     if (o.write_map && (o.map || !outputs[0].file->in_place()))
-        outputs.push_back(
-            {"symbol map", std::make_unique<output_file>(o.map.value_or(map_path(o.image)), inputs), ""});
-    if (!o.listing.empty())
-        outputs.push_back({"listing", std::make_unique<output_file>(o.listing, inputs), ""});
-    if (!o.depfile.empty())
-        outputs.push_back({"dependency file", std::make_unique<output_file>(o.depfile, inputs), ""});
-    refuse_doubles(outputs);
+        add_output("symbol map", o.map.value_or(map_path(o.image)));
+    if (!o.listing.empty()) add_output("listing", o.listing);
+    if (!o.depfile.empty()) add_output("dependency file", o.depfile);
 
     assembly_options settings;
     settings.source_name = o.source;

@@ -1,11 +1,15 @@
 #include "assemble/source_files.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 
+// "-" is standard input.
 source_file::source_file(const std::string& path)
-    : path_(path), file_(std::fopen(path.c_str(), "rb"), &std::fclose) {
+    : path_(path),
+      file_(path == "-" ? fdopen(dup(STDIN_FILENO), "rb") : std::fopen(path.c_str(), "rb"), &std::fclose) {
     if (!file_) throw read_error(path, std::strerror(errno));
     if (fstat(fileno(file_.get()), &status_) != 0) throw read_error(path, std::strerror(errno));
 }

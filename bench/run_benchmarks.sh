@@ -53,7 +53,7 @@ per_instruction() {
     echo "$big_host $small_host $big_total $small_total" | awk '{ printf "%.2f", ($1 - $2) / ($3 - $4) }'
 }
 # The console, if a stop comes, reads the end of /dev/null: the run ends there.
-seconds() { "$bin/process_timer" 5 "$bin/simulate" --engine="$1" "$2" "$3" /dev/null; }
+seconds() { "$build/helpers/process_timer" 5 "$bin/simulate" --engine="$1" "$2" "$3" /dev/null; }
 mips() { echo "$1 $2" | awk '{ printf "%.1f", $1 / $2 / 1e6 }'; }
 
 # measure NAME SMALL_IMAGE SMALL_INPUT BIG_IMAGE BIG_INPUT LONG_IMAGE LONG_INPUT:
@@ -126,7 +126,7 @@ fi
 # picture and the demo's 320 x 240 for callgrind, the demo's for the clock.
 "$bin/scenepack" < "$here/../examples/raytrace/scenes/demo.txt" > scene.bin
 "$bin/scenepack" --size 16x12 < "$here/../examples/raytrace/scenes/demo.txt" > scene_small.bin
-raytrace=$bin/raytrace.bin
+raytrace=$build/examples/raytrace.bin
 measure raytrace "$raytrace" scene_small.bin "$raytrace" scene.bin "$raytrace" scene.bin
 
 # The ray tracer's instruction mix, from the statistics table of one demo
@@ -184,8 +184,8 @@ callgrind_annotate profile.out 2>/dev/null | awk -v total="$profile_total" '
 # Start-up: a one-instruction image, against a process that does nothing.
 printf '\377\377\000\340' > one.bin
 : > empty.in
-startup=$("$bin/process_timer" 201 "$bin/simulate" one.bin empty.in out.bin)
-true_start=$("$bin/process_timer" 201 /bin/true)
+startup=$("$build/helpers/process_timer" 201 "$bin/simulate" one.bin empty.in out.bin)
+true_start=$("$build/helpers/process_timer" 201 /bin/true)
 startup_ratio=$(echo "$startup $true_start" | awk '{ printf "%.2f", $1 / $2 }')
 echo
 echo "simulate start-up: $(echo "$startup" | awk '{ printf "%.0f", $1 * 1e6 }') us," \

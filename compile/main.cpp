@@ -18,6 +18,7 @@
 
 #include "assemble/assembler.h"
 #include "assemble/source_files.h"
+#include "cli/usage.h"
 #include "compile/compiler.h"
 #include "files/output_file.h"
 #include "isa/symbol_map.h"
@@ -47,10 +48,7 @@ const char help[] =
     std::exit(1);
 }
 
-[[noreturn]] void usage_error(const std::string& message) {
-    std::cerr << "compile: " << message << "\nTry 'compile --help' for more information.\n";
-    std::exit(2);
-}
+[[noreturn]] void usage_error(const std::string& what) { ::usage_error("compile", what, 2); }
 
 struct options {
     std::string source, output, depfile;
@@ -80,26 +78,15 @@ options parse_arguments(int argc, char** argv) {
             case map: o.map = optarg; break;
             case no_map: o.write_map = false; break;
             case depfile: o.depfile = optarg; break;
-            case 'h':
-                std::cout << usage_line << '\n' << help << std::flush;
-                if (!std::cout) fail("cannot write the help");
-                std::exit(0);
-            case version:
-                std::cout << "compile 1.0\n" << std::flush;
-                if (!std::cout) fail("cannot write the version");
-                std::exit(0);
-            case ':': usage_error(std::string("option '") + argv[optind - 1] + "' needs a value");
-            default:
-                usage_error(
-                    "unknown option '" +
-                    (optopt ? std::string("-") + static_cast<char>(optopt) : std::string(argv[optind - 1])) +
-                    "'");
+            case 'h': print_help("compile", std::string(usage_line) + '\n' + help);
+            case version: print_version("compile");
+            default: usage_error(option_error(c, argv, long_options));
         }
     }
     if (optind == argc) usage_error("missing file operand");
-    if (optind + 1 < argc) usage_error(std::string("unexpected operand '") + argv[optind + 1] + "'");
+    if (optind + 1 < argc) usage_error(std::string("extra operand '") + argv[optind + 1] + "'");
     o.source = argv[optind];
-    if (o.output.empty()) usage_error("missing -o OUTPUT");
+    if (o.output.empty()) usage_error("missing the output: -o OUTPUT");
     for (const std::string& d : o.definitions)
         if (d.empty() || d[0] == '=' || d.find('\n') != std::string::npos)
             usage_error("bad definition '-D " + d + "'");

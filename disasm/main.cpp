@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/usage.h"
 #include "disasm/listing.h"
 #include "isa/program_image.h"
 #include "isa/symbol_map.h"
@@ -36,23 +37,19 @@ const char help[] =
     "      --abi-names    name the registers as the calling convention does (sp, lr, a1)\n"
     "      --aliases      show the pseudo-instruction of a word where one gives it\n"
     "                     (RET, CALL, MOV, FBGE for FBLE, ...)\n"
-    "  -h, --help         show this help\n";
+    "  -h, --help         show this help\n"
+    "      --version      show the version\n"
+    "\n"
+    "IMAGE - reads the image from standard input (with no map unless --map names\n"
+    "one). Status: 0 when listed, 1 when the image or the map cannot be read or the\n"
+    "listing written, 2 on a wrong command line.\n";
 
 [[noreturn]] void fail(const std::string& message) {
     std::fprintf(stderr, "disasm: %s\n", message.c_str());
     std::exit(1);
 }
 
-[[noreturn]] void usage_error() {
-    std::fputs(usage, stderr);
-    std::exit(1);
-}
-
-[[noreturn]] void show_help() {
-    std::printf("%s\n%s", usage, help);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) fail("cannot write the help");
-    std::exit(0);
-}
+[[noreturn]] void usage_error(const std::string& what) { ::usage_error("disasm", what, 2); }
 
 std::optional<int64_t> decimal(const std::string& text) {
     int64_t value = 0;
@@ -73,7 +70,7 @@ struct options {
 };
 
 options parse_arguments(int argc, char** argv) {
-    enum { no_prefix = 256, map, no_map, abi_names, aliases };
+    enum { no_prefix = 256, map, no_map, abi_names, aliases, version };
     const option long_options[] = {
         {"source", no_argument, nullptr, 's'},
         {"map", required_argument, nullptr, map},
@@ -82,6 +79,7 @@ options parse_arguments(int argc, char** argv) {
         {"abi-names", no_argument, nullptr, abi_names},
         {"aliases", no_argument, nullptr, aliases},
         {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, version},
         {nullptr, 0, nullptr, 0},
     };
     options o;
@@ -91,8 +89,8 @@ options parse_arguments(int argc, char** argv) {
             case 'b': {
                 const std::string text = optarg;
                 auto value = decimal(text);
-                if (!value) fail("PC '" + text + "' is not a number");
-                if (*value < INT32_MIN || *value > INT32_MAX) fail("PC " + text + " out of range");
+                if (!value) usage_error("PC '" + text + "' is not a number");
+                if (*value < INT32_MIN || *value > INT32_MAX) usage_error("PC " + text + " out of range");
                 o.pc = value;
                 break;
             }
@@ -100,7 +98,7 @@ options parse_arguments(int argc, char** argv) {
                 const std::string text = optarg;
                 auto value = decimal(text);
                 if (!value || *value < 0 || *value > int64_t{1} << 20)
-                    fail("LINES '" + text + "' is not a number from 0 to 1048576");
+                    usage_error("LINES '" + text + "' is not a number from 0 to 1048576");
                 o.context = *value;
                 break;
             }
@@ -111,24 +109,22 @@ options parse_arguments(int argc, char** argv) {
             case no_prefix: o.has_prefix = false; break;
             case abi_names: o.style.abi_names = true; break;
             case aliases: o.style.aliases = true; break;
-            case 'h': show_help();
-            case ':': usage_error();
-            default:
-                std::fprintf(
-                    stderr, "disasm: unknown option %s\n",
-                    optopt ? (std::string("-") + static_cast<char>(optopt)).c_str() : argv[optind - 1]);
-                usage_error();
+            case 'h': print_help("disasm", std::string(usage) + '\n' + help);
+            case version: print_version("disasm");
+            default: usage_error(option_error(c, argv, long_options));
         }
     }
-    if (optind + 1 != argc) usage_error();
+    if (optind == argc) usage_error("missing file operand");
+    if (optind + 1 < argc) usage_error(std::string("extra operand '") + argv[optind + 1] + "'");
     o.image = argv[optind];
     if (o.map && !o.read_map) fail("--map and --no-map exclude each other");
     if (o.source && o.pc) fail("-s lists the whole image: it takes no -b");
     return o;
 }
 
+// "-" is standard input.
 std::string read_image(const std::string& path) {
-    FILE* file = std::fopen(path.c_str(), "rb");
+    FILE* file = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
     if (!file) fail("cannot read " + path + ": " + std::strerror(errno));
     // The simulator loads no more than its memory holds.
     std::string bytes(memory_bytes, '\0');
@@ -142,7 +138,7 @@ std::string read_image(const std::string& path) {
 // The map named by --map must be the image's; the one found beside the image
 // is left out, with a warning, when it is not.
 std::optional<symbol_map> read_map(const options& o, const std::string& image) {
-    if (!o.read_map) return std::nullopt;
+    if (!o.read_map || (o.image == "-" && !o.map)) return std::nullopt;
     image_map found = map_of_image(o.image, image, o.map);
     if (found.error.empty()) return std::move(found.map);
     if (o.map) fail(found.error);

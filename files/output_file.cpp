@@ -1,5 +1,6 @@
-// Writing an output file: following NAME's links, the temporary file and its
-// removal on a signal, the rename, and the write in place.
+// Writing an output file: following NAME's links, the guard against writing
+// over an input or another output, the temporary file and its removal on a
+// signal, the rename, and the write in place.
 #include "files/output_file.h"
 
 #include <fcntl.h>
@@ -12,13 +13,20 @@
 #include <climits>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 
 namespace {
 
 // The names of the temporary files while they exist, for the signal
 // handler: one slot per output_file.
-constexpr int slots = 4;
+constexpr int slots = 8;
+
+// Every output_file alive, and the inputs noted for all, for the guard;
+// never destroyed, as output_files of static storage outlive any order of
+// destruction at exit.
+std::vector<const output_file*>& outputs_alive = *new std::vector<const output_file*>;
+std::vector<input_file>& noted_inputs = *new std::vector<input_file>;
 std::string temporary_names[slots];
 volatile std::sig_atomic_t temporary_exists[slots] = {};
 bool slot_taken[slots] = {};
@@ -157,34 +165,56 @@ mode_t current_umask() {
 
 }  // namespace
 
-output_file::output_file(const std::string& name, const std::vector<input_file>& inputs) : name_(name) {
-    const link_end found = follow_links(name);
-    target_ = found.path;
-    exists_ = found.exists;
-    status_ = found.status;
+output_file::output_file(const std::string& name, const std::vector<input_file>& inputs,
+                         const std::string& role, writing how)
+    : name_(name), role_(role), streamed_(how == writing::streamed) {
+    if (name == "-") {
+        target_ = name;
+        exists_ = fstat(STDOUT_FILENO, &status_) == 0;
+        in_place_ = true;
+    } else {
+        const link_end found = follow_links(name);
+        target_ = found.path;
+        exists_ = found.exists;
+        status_ = found.status;
+        in_place_ = found.in_place || streamed_;
+    }
     for (const input_file& input : inputs) refuse(input);
-    in_place_ = found.in_place;
+    for (const input_file& input : noted_inputs) refuse(input);
+    refuse_other_outputs();
+    outputs_alive.push_back(this);
     if (in_place_) return;
     // A replaced file keeps its permission bits, but not set-user-ID and
     // set-group-ID, as the new file may have another owner; a new file gets
     // what the umask leaves of 0666.
-    mode_ = found.exists ? found.status.st_mode & 0777 : 0666 & ~current_umask();
+    mode_ = exists_ ? status_.st_mode & 0777 : 0666 & ~current_umask();
     catch_cleanup_signals();
     int slot = 0;
     while (slot < slots && slot_taken[slot]) ++slot;
-    if (slot == slots) throw std::logic_error("more output_files at once than there are slots");
+    if (slot == slots) {
+        std::erase(outputs_alive, this);
+        throw std::logic_error("more output_files at once than there are slots");
+    }
     const std::string folder = folder_of(target_);
     std::string temporary = folder + "." + target_.substr(folder.size()) + ".XXXXXX";
     signals_held held;
     temporary_fd_ = mkstemp(temporary.data());
-    if (temporary_fd_ < 0) throw write_error(name, errno);
+    if (temporary_fd_ < 0) {
+        std::erase(outputs_alive, this);
+        throw write_error(name, errno);
+    }
     slot_ = slot;
     slot_taken[slot_] = true;
     temporary_names[slot_] = temporary;
     temporary_exists[slot_] = 1;
 }
 
+void output_file::note_inputs(const std::vector<input_file>& inputs) {
+    noted_inputs.insert(noted_inputs.end(), inputs.begin(), inputs.end());
+}
+
 output_file::~output_file() {
+    std::erase(outputs_alive, this);
     if (slot_ >= 0) {
         signals_held held;
         if (temporary_exists[slot_]) unlink(temporary_names[slot_].c_str());
@@ -198,14 +228,63 @@ output_file::~output_file() {
 void output_file::refuse(const input_file& input) const {
     if (exists_ && S_ISREG(status_.st_mode) && status_.st_dev == input.status.st_dev &&
         status_.st_ino == input.status.st_ino)
-        throw std::runtime_error("cannot write " + name_ + ": it is the " + input.role + " " + input.name);
+        throw same_file_error("cannot write " + name_ + ": it is the " + input.role + " " + input.name);
+}
+
+// Two outputs are one file when both exist as that regular file, or when
+// neither exists yet and both would be created at the same place.
+bool output_file::same_file(const output_file& other) const {
+    if (exists_ != other.exists_) return false;
+    if (exists_)
+        return S_ISREG(status_.st_mode) && S_ISREG(other.status_.st_mode) &&
+               status_.st_dev == other.status_.st_dev && status_.st_ino == other.status_.st_ino;
+    std::error_code ignored;
+    auto place = [&](const std::string& path) {
+        return std::filesystem::weakly_canonical(std::filesystem::absolute(path, ignored), ignored);
+    };
+    return place(target_) == place(other.target_);
+}
+
+void output_file::refuse_other_outputs() const {
+    for (const output_file* other : outputs_alive)
+        if (same_file(*other))
+            throw same_file_error("cannot write " + name_ + ": it is the " + other->role_ + " " +
+                                  other->name_);
 }
 
 int output_file::in_place_fd() {
-    if (in_place_fd_ < 0) in_place_fd_ = open(target_.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+    if (in_place_fd_ >= 0) return in_place_fd_;
+    if (target_ == "-") {
+        in_place_fd_ = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+    } else {
+        // A streamed regular file is truncated only once it is open and is
+        // still the file that passed the guard; a new one is created where
+        // nothing is.
+        const int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC |
+                          (!streamed_ ? O_TRUNC
+                           : exists_  ? 0
+                                      : O_CREAT | O_EXCL);
+        in_place_fd_ = open(target_.c_str(), flags, 0666);
+        struct stat opened;
+        if (in_place_fd_ >= 0 && streamed_ && exists_ && fstat(in_place_fd_, &opened) == 0 &&
+            S_ISREG(opened.st_mode)) {
+            std::string problem;
+            if (opened.st_dev != status_.st_dev || opened.st_ino != status_.st_ino)
+                problem = "another file took its name meanwhile";
+            else if (ftruncate(in_place_fd_, 0) != 0)
+                problem = std::strerror(errno);
+            if (!problem.empty()) {
+                close(in_place_fd_);
+                in_place_fd_ = -1;
+                throw std::runtime_error("cannot write " + name_ + ": " + problem);
+            }
+        }
+    }
     if (in_place_fd_ < 0) throw write_error(name_, errno);
     return in_place_fd_;
 }
+
+int output_file::descriptor() { return in_place_fd(); }
 
 void output_file::append(const char* bytes, size_t size) {
     if (const int error = write_all(in_place_ ? in_place_fd() : temporary_fd_, bytes, size))

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/usage.h"
 #include "fpcalc/calculation.h"
 #include "fpucheck/unit_operations.h"
 
@@ -32,7 +33,7 @@ const char usage_text[] =
     "      --version    show the version and exit\n";
 
 int usage_error(const std::string& message) {
-    std::fprintf(stderr, "fpcalc: %s\nTry 'fpcalc --help' for more information.\n", message.c_str());
+    std::fprintf(stderr, "fpcalc: %s\n%s", message.c_str(), try_help_line("fpcalc").c_str());
     return 2;
 }
 
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
             case 'v': verbose = true; break;
             case host_option: host = true; break;
             case 'h': return print(usage_text);
-            case version_option: return print("fpcalc 1.0\n");
+            case version_option: print_version("fpcalc");
             default:
                 return usage_error(optopt ? std::string("unknown option '-") + static_cast<char>(optopt) + "'"
                                           : std::string("unknown option '") + argv[optind - 1] + "'");

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "cli/usage.h"
 #include "fpucheck/options.h"
 #include "fpucheck/run_folder.h"
 #include "fpucheck/stop_signals.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     std::optional<run_options> options = parse_options(argc, argv);
     if (!options) return 2;
     if (options->help) return std::fputs(usage_text, stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 2;
+    if (options->version) print_version("fpucheck");
     if (!options->check_results.empty() || !options->vectors.empty()) {
         start_unit_model();
         if (!options->check_results.empty()) return check_results(options->check_results);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "cli/usage.h"
 #include "fpucheck/stop_signals.h"
 
 const char usage_text[] =
@@ -31,7 +32,8 @@ const char usage_text[] =
     "  --cycle-timeout S\n"
     "                   end the run when a simulator run takes more than S seconds\n"
     "                   (default 60 with --pairs or --seconds, else no limit)\n"
-    "  --help           show this help and exit\n"
+    "  -h, --help       show this help and exit\n"
+    "  --version        show the version and exit\n"
     "\n"
     "For the testbench of a hardware FPU, instead of a test run:\n"
     "  --vectors FILE   write test vectors to FILE, one per line, for $readmemh:\n"
@@ -62,7 +64,8 @@ enum option_code {
     cycle_timeout_option,
     vectors_option,
     check_results_option,
-    help_option
+    version_option,
+    help_option = 'h',
 };
 
 const option long_options[] = {
@@ -77,6 +80,7 @@ const option long_options[] = {
     {"vectors", required_argument, nullptr, vectors_option},
     {"check-results", required_argument, nullptr, check_results_option},
     {"help", no_argument, nullptr, help_option},
+    {"version", no_argument, nullptr, version_option},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -193,6 +197,7 @@ bool take(run_options& o, int code, const char* value, const char*& op_text) {
             o.check_results = value;
             return *value != '\0' || refuse("check-results", "a file name", value);
         case help_option: o.help = true; return true;
+        case version_option: o.version = true; return true;
     }
     return false;
 }
@@ -233,20 +238,18 @@ std::optional<run_options> parse_options(int argc, char** argv) {
     const char* op_text = nullptr;
     std::vector<int> given;
     // The leading ':' tells a missing value (':') from an unknown option ('?').
-    for (int code; (code = getopt_long(argc, argv, ":", long_options, nullptr)) != -1;) {
+    for (int code; (code = getopt_long(argc, argv, ":h", long_options, nullptr)) != -1;) {
         o.any = true;
-        if (code == '?' && optopt != 0) std::fprintf(stderr, "fpucheck: unknown option '-%c'\n", optopt);
-        if (code == '?' && optopt == 0)
-            std::fprintf(stderr, "fpucheck: unknown option '%s'\n", argv[optind - 1]);
-        if (code == ':') std::fprintf(stderr, "fpucheck: option '%s' wants a value\n", argv[optind - 1]);
+        if (code == '?' || code == ':')
+            std::fprintf(stderr, "fpucheck: %s\n", option_error(code, argv, long_options).c_str());
         if (code == '?' || code == ':' || !take(o, code, optarg, op_text)) {
-            std::fputs("Try 'fpucheck --help' for more information.\n", stderr);
+            std::fputs(try_help_line("fpucheck").c_str(), stderr);
             return std::nullopt;
         }
         given.push_back(code);
     }
-    if (!o.help && !settle(o, given, op_text)) {
-        std::fputs("Try 'fpucheck --help' for more information.\n", stderr);
+    if (!o.help && !o.version && !settle(o, given, op_text)) {
+        std::fputs(try_help_line("fpucheck").c_str(), stderr);
         return std::nullopt;
     }
     return o;

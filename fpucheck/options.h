@@ -14,6 +14,7 @@
 struct run_options {
     bool any = false;  // whether any option was given
     bool help = false;
+    bool version = false;
     std::optional<uint32_t> seed;
     uint64_t pairs = 0;                                 // 0: no limit
     double seconds = 0;                                 // 0: no limit

@@ -41,7 +41,7 @@ for name in $names; do
     programs_as_seeds=""
     [ "$name" = assembler ] && programs_as_seeds=$programs
     [ "$name" = compiler ] && programs_as_seeds=$c_programs
-    "$build/bin/fuzz_$name" -max_total_time="$seconds" -timeout=10 ${dict:+"$dict"} \
+    "$build/tests/fuzz_$name" -max_total_time="$seconds" -timeout=10 ${dict:+"$dict"} \
         -artifact_prefix="$work/findings/$name-" "$corpus" "$here/corpus/$name" \
         ${programs_as_seeds:+"$programs_as_seeds"} > "$work/logs/$name$suffix.log" 2>&1 &
     eval "pid_$name=$!"

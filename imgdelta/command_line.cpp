@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "cli/usage.h"
+
 namespace {
 
 std::optional<viewer_kind> viewer_for_letter(int letter) {
@@ -32,7 +34,7 @@ std::optional<fuzz_amount> fuzz_named(const char* text) {
     return fuzz_amount{amount, percent};
 }
 
-enum long_only { metric_option = 256, fuzz_option, fail_option, binary_option, help_option };
+enum long_only { metric_option = 256, fuzz_option, fail_option, binary_option, version_option };
 
 constexpr option long_options[] = {
     {"enhance", no_argument, nullptr, 'e'},
@@ -43,30 +45,39 @@ constexpr option long_options[] = {
     {"metric", required_argument, nullptr, metric_option},
     {"fuzz", required_argument, nullptr, fuzz_option},
     {"fail", no_argument, nullptr, fail_option},
-    {"help", no_argument, nullptr, help_option},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, version_option},
     {nullptr, 0, nullptr, 0},
 };
 
 // The options and the two file names, by getopt_long; an unknown option, a
 // missing value, a second viewer and any number of files but two are usage
-// errors.
+// errors. The first one found is kept; whether it is said in a line of its
+// own depends on whether the command line uses an option beyond -e, -c and -v.
 void parse_options(int argc, char* argv[], invocation& command) {
     bool viewer_given = false;
     opterr = 0;  // the usage lines say what is wrong
     optind = 0;  // from the start, also when called again
-    for (int c; (c = getopt_long(argc, argv, ":ecvo:", long_options, nullptr)) != -1;) {
+    auto wrong = [&](const std::string& what) {
+        if (!command.usage_error) command.usage_problem = what;
+        command.usage_error = true;
+    };
+    int index = -1;
+    for (int c; (c = getopt_long(argc, argv, ":ecvo:h", long_options, &index)) != -1; index = -1) {
+        if (index >= 0 || (c != 'e' && c != 'c' && c != 'v' && c != '?' && c != ':')) command.extended = true;
         switch (c) {
             case 'e':
             case 'c':
             case 'v':
-                if (viewer_given) command.usage_error = true;
+                if (viewer_given) wrong("a second viewer: " + std::string(argv[optind - 1]));
                 viewer_given = true;
                 command.viewer = *viewer_for_letter(c);
                 break;
             case 'o': command.output = optarg; break;
             case binary_option: command.binary = true; break;
             case fail_option: command.fail = true; break;
-            case help_option: command.help = true; break;
+            case 'h': command.help = true; break;
+            case version_option: command.version = true; break;
             case metric_option:
                 if (const auto which = metric_named(optarg))
                     command.metrics.push_back(*which);
@@ -79,13 +90,13 @@ void parse_options(int argc, char* argv[], invocation& command) {
                 else if (command.error.empty())
                     command.error = std::string("invalid fuzz: ") + optarg;
                 break;
-            default: command.usage_error = true;
+            default: wrong(option_error(c, argv, long_options));
         }
     }
-    if (argc - optind != 2) {
-        command.usage_error = true;
-        return;
-    }
+    if (argc - optind < 2)
+        wrong(argc - optind == 0 ? "missing file operand" : "missing the second file operand");
+    if (argc - optind > 2) wrong(std::string("extra operand '") + argv[optind + 2] + "'");
+    if (command.usage_error) return;
     command.first = argv[optind];
     command.second = argv[optind + 1];
 }
@@ -131,7 +142,11 @@ void help(std::ostream& out) {
            "                     the maximum value) as equal\n"
            "  --fail             exit 0 when the pictures are equal, 1 when they differ,\n"
            "                     2 on an error\n"
-           "  --help             print this help\n"
+           "  -h, --help         print this help\n"
+           "  --version          print the version\n"
            "Pictures are netpbm (PBM, PGM, PPM, plain or binary, and PAM) or PNG; the long\n"
-           "forms of -e, -c and -v are --enhance, --classify and --verify.\n";
+           "forms of -e, -c and -v are --enhance, --classify and --verify; -o - is\n"
+           "standard output.\n"
+           "Status: 0 when the pictures are compared (or differ in size), 1 on an error;\n"
+           "with --fail, 0 equal, 1 different, 2 on an error.\n";
 }

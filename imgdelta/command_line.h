@@ -28,8 +28,14 @@ struct invocation {
     std::vector<metric> metrics;  // in the order asked
     bool fail = false;            // --fail: the exit status tells equal from different
     bool help = false;
+    bool version = false;
 
     bool usage_error = false;
+    // The command line uses an option beyond -e, -c and -v: its usage error
+    // is said in a line ("unknown option '--bogus'"), where the others get
+    // the usage lines.
+    bool extended = false;
+    std::string usage_problem;
     std::string error;  // an option's value that is wrong, said in a line
 
     // The format of the difference picture: PNG for a FILE that ends in

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/usage.h"
 #include "files/output_file.h"
 #include "imgdelta/command_line.h"
 #include "imgdelta/compare.h"
@@ -51,7 +52,8 @@ int compare_pictures(const invocation& command, int error_status) {
     // The file is prepared before the pictures are read, so that a name it
     // cannot take is reported at once; a failure on the way leaves it as it was.
     std::optional<output_file> file;
-    if (command.output && *command.output != "-") file.emplace(*command.output, input_pictures(command));
+    if (command.output && *command.output != "-")
+        file.emplace(*command.output, input_pictures(command), "difference picture");
     ppm first = read_named(command.first);
     ppm second = read_named(command.second);
     match_scales(first, second);
@@ -91,6 +93,8 @@ int main(int argc, char* argv[]) {
     }
     // With --fail, 1 means "the pictures differ" and every error is 2.
     const int error_status = command.fail ? 2 : 1;
+    if (command.version) print_version("imgdelta");
+    if (command.usage_error && command.extended) usage_error("imgdelta", command.usage_problem, error_status);
     if (command.usage_error) {
         usage(std::cerr);
         return error_status;

@@ -18,3 +18,13 @@ std::vector<uint32_t> bytes_to_words(std::string_view bytes) {
     }
     return words;
 }
+
+bool looks_like_text(std::string_view bytes) {
+    bool line_end = false;
+    for (const char c : bytes) {
+        if (c == '\n') line_end = true;
+        const bool printable = c >= ' ' && c <= '~';
+        if (!printable && (c < '\t' || c > '\r')) return false;
+    }
+    return line_end;
+}

@@ -47,3 +47,10 @@ std::string words_to_bytes(const std::vector<uint32_t>& words);
 // The words of a byte sequence as the simulator loads them: a partial last
 // word keeps 0xCC in its missing high-order bytes.
 std::vector<uint32_t> bytes_to_words(std::string_view bytes);
+
+// Whether a file given as an image is plainly text, such as assembly source
+// named by mistake: every byte printable ASCII or white space (tab, line
+// feed, vertical tab, form feed, carriage return), with at least one line
+// end. An image of words has zero bytes (its step-command block, most
+// instructions); an empty file is no text.
+bool looks_like_text(std::string_view bytes);

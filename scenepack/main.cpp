@@ -1,7 +1,8 @@
 // scenepack [--size WxH] [-h]: converts a scene description on standard
 // input into its words on standard output, raw or, with "-h" alone beside
 // --size, as hexadecimal lines; --size writes the picture's size ahead of
-// the scene (scenepack/scene_header.h).
+// the scene (scenepack/scene_header.h). --help and --version, each alone,
+// say what they say for every program; any other argument gives raw words.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/usage.h"
 #include "scenepack/finish.h"
 #include "scenepack/formats.h"
 #include "scenepack/number_words.h"
@@ -40,9 +42,25 @@ std::optional<picture_size> size_of(const std::string& text) {
     std::exit(2);
 }
 
+const char help[] =
+    "Usage: scenepack [--size WxH] [-h] < SCENE > WORDS\n"
+    "Converts a scene description, whitespace-separated numbers on standard input,\n"
+    "into 32-bit words on standard output, each least significant byte first.\n"
+    "\n"
+    "  -h           one byte per line as two upper-case hex digits (exactly -h,\n"
+    "               alone or beside --size; anything else gives raw bytes)\n"
+    "  --size WxH   the picture's size ahead of the scene: a magic word, W and H\n"
+    "  --help       show this help (exactly one argument)\n"
+    "  --version    show the version (exactly one argument)\n"
+    "\n"
+    "Status: 0 when the scene is converted, 1 when it is faulty or standard output\n"
+    "cannot be written, 2 for a --size that is not WxH.\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) print_help("scenepack", help);
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) print_version("scenepack");
     // --size and its value are taken out; the rest decides the format as
     // without it: exactly "-h" for hexadecimal lines, anything else raw.
     std::optional<picture_size> size;

@@ -8,7 +8,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "files/output_file.h"
+#include "isa/program_image.h"
+#include "isa/symbol_map.h"
 #include "simulate/core/console.h"
 #include "simulate/core/host_float.h"
 #include "simulate/core/statistics.h"
@@ -26,33 +34,18 @@
 
 namespace {
 
-void refuse_if_same(const struct stat& output, FILE* input, const char* role, const char* input_name,
-                    const char* output_name) {
-    struct stat in;
-    if (fstat(fileno(input), &in) != 0 || in.st_dev != output.st_dev || in.st_ino != output.st_ino) return;
-    std::fprintf(stderr, "simulate: write_file %s is the same file as %s %s; it is left as it is\n",
-                 output_name, role, input_name);
+[[noreturn]] void fail(const std::string& message) {
+    std::fprintf(stderr, "simulate: %s\n", message.c_str());
     std::exit(1);
 }
 
-// write_file is created or truncated only once both inputs are open, and not
-// at all when it is one of them (`simulate p.bin in p.bin` would load an
-// empty image): it is opened without truncating, compared, then truncated.
-// Pipes and devices named twice are fine.
-int open_write_file(const simulate_options& files) {
-    int fd = open(files.write_file, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) usage();
-    struct stat output;
-    if (fstat(fd, &output) == 0 && S_ISREG(output.st_mode)) {
-        refuse_if_same(output, fpx, "execute_file", files.execute_file, files.write_file);
-        refuse_if_same(output, fpr, "read_file", files.read_file, files.write_file);
-        if (ftruncate(fd, 0) != 0) {
-            std::fprintf(stderr, "simulate: cannot truncate %s: %s\n", files.write_file,
-                         std::strerror(errno));
-            std::exit(1);
-        }
-    }
-    return fd;
+// "-" is standard input.
+FILE* open_input(const char* name) { return std::strcmp(name, "-") == 0 ? stdin : std::fopen(name, "rb"); }
+
+input_file input_named(const char* role, const char* name, FILE* file) {
+    input_file input{role, name, {}};
+    fstat(fileno(file), &input.status);
+    return input;
 }
 
 // Ctrl-C stops a run in the console, and aborts it there (write_file
@@ -66,32 +59,52 @@ interrupt_meaning on_interrupt() {
 
 uint32_t location_of(const char* option, const char* text) {
     const location found = parse_location(text);
-    if (!found.error.empty()) {
-        std::fprintf(stderr, "simulate: %s: %s\n", option, found.error.c_str());
-        std::exit(1);
-    }
+    if (!found.error.empty()) fail(std::string(option) + ": " + found.error);
     return found.address;
 }
 
-// The stop requests and the trace that the options ask for, on the loaded image.
-void set_up_debugging(const simulate_options& options) {
-    if (!options.uses_locations()) return;  // a stale map says nothing on a plain run
+// The stop requests that the options ask for, on the loaded image, and where
+// the trace starts.
+std::optional<uint32_t> set_up_debugging(const simulate_options& options) {
+    if (!options.uses_locations()) return std::nullopt;  // a stale map says nothing on a plain run
     load_image_symbols(options.execute_file);
     // Numbered as the debug console numbers its own, for its `info breakpoints`.
     for (const char* text : options.breakpoints)
         add_point(point_kind::breakpoint, location_of("--break", text));
     for (const char* text : options.watches) add_point(point_kind::watchpoint, location_of("--watch", text));
-    if (!options.trace_file) return;
-    std::optional<uint32_t> from;
-    if (options.trace_from) from = location_of("--trace-from", options.trace_from);
-    FILE* out = stderr;
-    if (std::strcmp(options.trace_file, "-") != 0 && !(out = std::fopen(options.trace_file, "w"))) {
-        std::fprintf(stderr, "simulate: cannot open trace %s: %s\n", options.trace_file,
-                     std::strerror(errno));
-        std::exit(1);
+    if (options.trace_from) return location_of("--trace-from", options.trace_from);
+    return std::nullopt;
+}
+
+// Every file that the run writes, through the guard: all of them are
+// checked against the inputs and each other before any is truncated.
+struct run_outputs {
+    std::optional<output_file> write_file, trace, statistics, json;
+};
+run_outputs outputs;
+
+// The outputs that the options name. write_file that cannot be opened gives
+// the usage line, as the other two files do; every other refusal says why.
+void open_outputs(const simulate_options& options) {
+    try {
+        try {
+            outputs.write_file.emplace(options.write_file, std::vector<input_file>{}, "write_file",
+                                       output_file::writing::streamed);
+        } catch (const same_file_error&) {
+            throw;
+        } catch (const std::runtime_error&) {
+            usage();
+        }
+        if (options.trace_file && std::strcmp(options.trace_file, "-") != 0)
+            outputs.trace.emplace(options.trace_file, std::vector<input_file>{}, "trace",
+                                  output_file::writing::streamed);
+        if (options.stats_file)
+            outputs.statistics.emplace(options.stats_file, std::vector<input_file>{}, "statistics");
+        if (options.stats_json)
+            outputs.json.emplace(options.stats_json, std::vector<input_file>{}, "JSON statistics");
+    } catch (const std::runtime_error& error) {
+        fail(error.what());
     }
-    start_trace(out, from);
-    signal_end_note = "; the trace may lack its last lines";
 }
 
 const char* trace_name = nullptr;
@@ -115,6 +128,28 @@ const char* trace_name = nullptr;
     std::exit(exit_status);
 }
 
+// The statistics table and its JSON after a normal end; false when one of
+// them could not be written (said on standard error).
+bool write_statistics(const simulate_options& options, double run_seconds) {
+    bool written = true;
+    auto write_whole = [&](output_file& file, const std::string& text) {
+        try {
+            file.write(text);
+        } catch (const std::runtime_error& error) {
+            std::fprintf(stderr, "simulate: %s\n", error.what());
+            written = false;
+        }
+    };
+    const std::string table = statistics_table();
+    if (outputs.statistics)
+        write_whole(*outputs.statistics, table);
+    else if (!options.quiet)
+        // PUT's bytes have standard output to themselves.
+        std::fputs(table.c_str(), std::strcmp(options.write_file, "-") == 0 ? stderr : stdout);
+    if (outputs.json) write_whole(*outputs.json, statistics_json(run_seconds));
+    return written;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -122,13 +157,47 @@ int main(int argc, char** argv) {
     cordic_init();
     const simulate_options options = parse_command_line(argc, argv);
     handle_signals(on_interrupt);
-    if (!(fpx = std::fopen(options.execute_file, "rb"))) usage();
-    if (!(fpr = std::fopen(options.read_file, "rb"))) usage();
+    if (!(fpx = open_input(options.execute_file))) usage();
+    if (!(fpr = open_input(options.read_file))) usage();
     load_image(fpx);
-    set_up_debugging(options);
-    trace_name = options.trace_file && std::strcmp(options.trace_file, "-") == 0 ? "on standard error"
-                                                                                 : options.trace_file;
-    attach_write_file(open_write_file(options), options.write_file);
+    if (looks_like_text(std::string_view(reinterpret_cast<const char*>(mem), image_length)))
+        fail(std::string(options.execute_file) +
+             " looks like assembly source, not a program image (assemble it first)");
+    const std::optional<uint32_t> trace_from = set_up_debugging(options);
+    std::vector<input_file> inputs = {input_named("execute_file", options.execute_file, fpx),
+                                      input_named("read_file", options.read_file, fpr)};
+    struct stat map_status;
+    const std::string map = map_path(options.execute_file);
+    if (options.uses_locations() && stat(map.c_str(), &map_status) == 0)
+        inputs.push_back({"symbol map", map, map_status});
+    output_file::note_inputs(inputs);
+    open_outputs(options);
+
+    // Every output has passed the guard: now they are opened and truncated,
+    // write_file last.
+    if (options.trace_file) {
+        FILE* out = stderr;
+        if (outputs.trace) {
+            try {
+                out = fdopen(dup(outputs.trace->descriptor()), "w");
+            } catch (const std::runtime_error& error) {
+                fail(error.what());
+            }
+            if (!out)
+                fail(std::string("cannot open trace ") + options.trace_file + ": " + std::strerror(errno));
+        }
+        start_trace(out, trace_from);
+        signal_end_note = "; the trace may lack its last lines";
+        trace_name = out == stderr ? "on standard error" : options.trace_file;
+    }
+    int write_fd;
+    try {
+        write_fd = outputs.write_file->descriptor();
+    } catch (const std::runtime_error&) {
+        usage();
+    }
+    attach_write_file(write_fd,
+                      std::strcmp(options.write_file, "-") == 0 ? "standard output" : options.write_file);
     if (!options.step_command) run_shell_command = [](const char*) { return 0; };
     if (options.listing) list_code_at_stop = [] { print_listing_around(pc); };
     enable_interrupt_requests();
@@ -137,10 +206,6 @@ int main(int argc, char** argv) {
                                       : run_in_console(options.engine, options.max_instructions);
     const std::chrono::duration<double> run_time = std::chrono::steady_clock::now() - start;
     int exit_status = end == run_end::output_failed ? 1 : 0;
-    if (end == run_end::ended) {
-        print_statistics();
-        if (options.stats_json && !write_statistics_json(options.stats_json, run_time.count()))
-            exit_status = 1;
-    }
+    if (end == run_end::ended && !write_statistics(options, run_time.count())) exit_status = 1;
     finish_simulation(exit_status);
 }

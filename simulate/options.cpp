@@ -7,6 +7,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+
+#include "cli/usage.h"
 
 namespace {
 
@@ -17,6 +20,7 @@ enum option_code {
     trace_from_option,
     no_step_command_option,
     stats_json_option,
+    stats_option,
     listing_option,
 };
 
@@ -30,6 +34,8 @@ const struct option options[] = {
     {"listing", no_argument, nullptr, listing_option},
     {"debug", no_argument, nullptr, 'd'},
     {"stats-json", required_argument, nullptr, stats_json_option},
+    {"stats", required_argument, nullptr, stats_option},
+    {"quiet", no_argument, nullptr, 'q'},
     {"engine", required_argument, nullptr, engine_option},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, version_option},
@@ -37,7 +43,7 @@ const struct option options[] = {
 };
 
 // "+": the options end at the first file, as they do at "--".
-const char short_options[] = "+b:w:n:t:hd";
+const char short_options[] = "+:b:w:n:t:hdq";
 
 const char help_text[] =
     "Usage: simulate [OPTION]... execute_file read_file write_file\n"
@@ -60,6 +66,9 @@ const char help_text[] =
     "  -t, --trace=FILE             one line per instruction executed to FILE\n"
     "                               (- for standard error)\n"
     "      --trace-from=LOC         trace from the first time pc reaches LOC\n"
+    "      --stats=FILE             the statistics table to FILE instead of standard\n"
+    "                               output\n"
+    "  -q, --quiet                  no statistics table\n"
     "      --stats-json=FILE        the statistics also as JSON to FILE\n"
     "\n"
     "      --engine=fast            decoded blocks of instructions (the default)\n"
@@ -68,23 +77,21 @@ const char help_text[] =
     "      --version                the version\n"
     "\n"
     "LOC is a word address (decimal or 0x hex) or a label of the image's symbol\n"
-    "map, execute_file.map, which assemble writes beside the image.\n";
-
-const char version_text[] = "simulate 1.0\n";
-
-[[noreturn]] void print_and_exit(const char* text) {
-    std::fputs(text, stdout);
-    std::exit(std::fflush(stdout) == 0 ? 0 : 1);
-}
+    "map, execute_file.map, which assemble writes beside the image.\n"
+    "\n"
+    "read_file - is standard input; write_file - is standard output, and the\n"
+    "statistics table then goes to standard error. An output that is the same\n"
+    "file as an input or another output is refused before anything is written.\n"
+    "Status: 0 after the run (or an abort at the console), 1 on a wrong command\n"
+    "line (the usage line), a file that cannot be read or written, or an image\n"
+    "that is assembly source; 128 + N after signal N.\n";
 
 uint64_t positive_count(const char* text) {
     char* end;
     errno = 0;
     const unsigned long long n = std::strtoull(text, &end, 10);
-    if (*text < '0' || *text > '9' || *end || errno || n == 0) {
-        std::fprintf(stderr, "simulate: --max-instructions '%s' is not a count above 0\n", text);
-        usage();
-    }
+    if (*text < '0' || *text > '9' || *end || errno || n == 0)
+        command_line_error(std::string("--max-instructions '") + text + "' is not a count above 0");
     return n;
 }
 
@@ -93,6 +100,11 @@ uint64_t positive_count(const char* text) {
 void usage() {
     std::puts("Usage: simulate execute_file read_file write_file");
     std::exit(1);
+}
+
+void command_line_error(const std::string& what) {
+    std::fprintf(stderr, "simulate: %s\n%s", what.c_str(), try_help_line("simulate").c_str());
+    usage();
 }
 
 simulate_options parse_command_line(int argc, char** argv) {
@@ -106,25 +118,24 @@ simulate_options parse_command_line(int argc, char** argv) {
             case trace_from_option: parsed.trace_from = optarg; break;
             case no_step_command_option: parsed.step_command = false; break;
             case stats_json_option: parsed.stats_json = optarg; break;
+            case stats_option: parsed.stats_file = optarg; break;
+            case 'q': parsed.quiet = true; break;
             case listing_option: parsed.listing = true; break;
             case 'd': parsed.debug = true; break;
             case engine_option:
                 if (std::optional<engine_kind> engine = engine_named(optarg)) {
                     parsed.engine = *engine;
                 } else {
-                    std::fprintf(stderr, "simulate: unknown engine '%s' (fast or reference)\n", optarg);
-                    usage();
+                    command_line_error(std::string("unknown engine '") + optarg + "' (fast or reference)");
                 }
                 break;
-            case 'h': print_and_exit(help_text);
-            case version_option: print_and_exit(version_text);
-            default: usage();  // getopt_long has said what is wrong
+            case 'h': print_help("simulate", help_text);
+            case version_option: print_version("simulate");
+            default: command_line_error(option_error(code, argv, options));
         }
     }
-    if (parsed.trace_from && !parsed.trace_file) {
-        std::fputs("simulate: --trace-from needs --trace\n", stderr);
-        usage();
-    }
+    if (parsed.trace_from && !parsed.trace_file) command_line_error("--trace-from needs --trace");
+    if (parsed.quiet && parsed.stats_file) command_line_error("--quiet and --stats exclude each other");
     if (argc - optind != 3) usage();
     parsed.execute_file = argv[optind];
     parsed.read_file = argv[optind + 1];

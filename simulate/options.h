@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "simulate/engines/engine.h"
@@ -20,6 +21,8 @@ struct simulate_options {
     const char* trace_from = nullptr;
     bool step_command = true;  // whether a stop runs the image's step command
     const char* stats_json = nullptr;
+    const char* stats_file = nullptr;  // the statistics table's file instead of standard output
+    bool quiet = false;                // no statistics table
     const char* execute_file = nullptr;
     const char* read_file = nullptr;
     const char* write_file = nullptr;
@@ -29,10 +32,15 @@ struct simulate_options {
     }
 };
 
-// The options and files of argv. A wrong command line (an unknown option or
-// value, not exactly three files) prints the usage line and exits 1;
+// The options and files of argv. A wrong command line prints the usage line
+// and exits 1 (an unknown option or value says first what is wrong; not
+// exactly three files gives the usage line alone);
 // --help prints the help and --version the version, and exit 0.
 simulate_options parse_command_line(int argc, char** argv);
 
 // The usage line on standard output, and exit status 1.
 [[noreturn]] void usage();
+
+// What is wrong with the command line and the line pointing to --help on
+// standard error, then the usage line as above.
+[[noreturn]] void command_line_error(const std::string& what);

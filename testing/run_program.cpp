@@ -20,6 +20,8 @@ namespace fs = std::filesystem;
 
 std::string program_path(const std::string& name) { return std::string(PROGRAM_DIR) + "/" + name; }
 
+std::string helper_path(const std::string& name) { return std::string(HELPER_DIR) + "/" + name; }
+
 namespace {
 
 void check(bool ok, const char* what) {

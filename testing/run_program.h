@@ -18,8 +18,10 @@ struct program_result {
     int status;       // exit status, or 128 + signal number
 };
 
-// Full path of a program built into the output folder.
+// Full path of a program of the tool-set, built into build/bin.
 std::string program_path(const std::string& name);
+// Full path of a program that only tests and benchmarks run (build/helpers).
+std::string helper_path(const std::string& name);
 
 // Starts `program` with `args` in directory `dir`, feeds it `input` on
 // standard input and waits for it. Everything the program writes is kept.

@@ -1,64 +1,79 @@
 #!/bin/sh
-# Checks that the Debian packages a make target needs are installed, and names
-# each one that is missing. Usage: check-deps.sh build|test|demo|bench|fuzz|format|scripts
-missing=""
-need() {  # need PACKAGE TEST...
-    package=$1; shift
-    "$@" >/dev/null 2>&1 || missing="$missing $package"
-}
-has_command() { command -v "$1"; }
-has_file() { test -e "$1"; }
-# moreutils has a parallel of its own, which the tests cannot use.
-has_gnu_parallel() { parallel --version | grep -q 'GNU parallel'; }
-# The style is clang-format 14's: another version formats some lines otherwise.
-has_clang_format_14() { clang-format --version | grep -q 'version 14\.'; }
-# libFuzzer's runtime, under the directory of clang 14's exact version.
-has_fuzzer_runtime() { ls /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a; }
-need_build() {
-    need make has_command make
-    need cmake has_command cmake
-    need g++ has_command g++
-    need pkg-config has_command pkg-config
-    need libpng-dev has_file /usr/include/png.h
-    need libedit-dev has_file /usr/include/histedit.h
-}
-need_fuzzer() {
-    need clang has_command clang++
-    need libclang-rt-14-dev has_fuzzer_runtime
-}
+# Makes sure that the Debian packages the make targets need are installed,
+# before anything is built. The packages and the targets that need them are
+# listed in tools/debian-packages.txt.
+# Usage: check-deps.sh [--install] TARGET...
+#   TARGET: build test demo bench fuzz format scripts package (build is
+#   implied by test, demo, bench, fuzz and package)
+# Without --install it names the missing packages and fails. With it, it
+# installs them: with apt-get as root (apt-get update first when the package
+# lists are missing or a day old, or when apt-get cannot find a package), or
+# through sudo when sudo needs no password; otherwise it prints the command
+# to run and fails. Nothing is installed or asked for when all are present.
+# APT_LISTS names apt's lists folder (the tests point it elsewhere).
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+list=$here/debian-packages.txt
+lists=${APT_LISTS:-/var/lib/apt/lists}
 
-case "$1" in
-    build)
-        need_build ;;
-    test)
-        need_build
-        need libgtest-dev has_file /usr/include/gtest/gtest.h
-        need netpbm has_command pamfile
-        need pngcheck has_command pngcheck
-        need imagemagick has_file /usr/bin/compare
-        need parallel has_gnu_parallel
-        need verilator has_command verilator
-        need iverilog has_command iverilog
-        need_fuzzer ;;
-    demo)
-        need_build
-        need netpbm has_command pnmtopng ;;
-    bench)
-        need_build
-        need valgrind has_command valgrind ;;
-    fuzz)
-        need_build
-        need_fuzzer ;;
-    format)
-        need clang-format has_clang_format_14 ;;
-    scripts)
-        need shellcheck has_command shellcheck ;;
-    *)
-        echo "usage: check-deps.sh build|test|demo|bench|fuzz|format|scripts" >&2
-        exit 2 ;;
-esac
-if [ -n "$missing" ]; then
+install=false
+if [ "${1:-}" = --install ]; then
+    install=true
+    shift
+fi
+if [ $# -eq 0 ]; then
+    echo "usage: check-deps.sh [--install] build|test|demo|bench|fuzz|format|scripts|package..." >&2
+    exit 2
+fi
+targets=" $* "
+for target in "$@"; do
+    case $target in
+        build|format|scripts) ;;
+        test|demo|bench|fuzz|package) targets="$targets build " ;;
+        *) echo "check-deps.sh: unknown target '$target'" >&2; exit 2 ;;
+    esac
+done
+
+# Without dpkg (not a Debian system) nothing can be checked.
+if ! command -v dpkg-query >/dev/null 2>&1; then
+    echo "check-deps.sh: no dpkg-query here, so the packages are not checked (see tools/debian-packages.txt)" >&2
+    exit 0
+fi
+
+wanted=$(sed -e '/^#/d' -e '/^ *$/d' "$list" | while IFS='|' read -r package needed_by _; do
+    for target in $needed_by; do
+        case $targets in *" $target "*) echo "$package"; break ;; esac
+    done
+done)
+missing=""
+for package in $wanted; do
+    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null)
+    [ "$status" = "install ok installed" ] || missing="$missing $package"
+done
+[ -z "$missing" ] && exit 0
+
+command="apt-get install -y$missing"
+if ! $install; then
     echo "missing Debian packages:$missing" >&2
-    echo "install them with: apt-get install$missing" >&2
+    echo "install them with: $command (or make deps)" >&2
     exit 1
+fi
+if [ "$(id -u)" = 0 ]; then
+    as_root=""
+elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+    as_root="sudo -n"
+else
+    echo "missing Debian packages:$missing" >&2
+    echo "install them as root with: $command" >&2
+    exit 1
+fi
+echo "installing the missing Debian packages:$missing" >&2
+update() { $as_root apt-get update -qq >&2; }
+if [ -z "$(find "$lists" -maxdepth 1 -name '*Packages*' -mtime -1 2>/dev/null | head -n 1)" ]; then
+    update || exit 1
+fi
+# shellcheck disable=SC2086 # the packages are words
+install_missing() { $as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing >&2; }
+if ! install_missing; then
+    update && install_missing || exit 1
 fi

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "cli/usage.h"
+
 namespace {
 
 const char usage_text[] =
@@ -41,7 +43,7 @@ const option long_options[] = {
 };
 
 bool usage_error(const std::string& message) {
-    std::fprintf(stderr, "tracecmp: %s\nTry 'tracecmp --help' for more information.\n", message.c_str());
+    std::fprintf(stderr, "tracecmp: %s\n%s", message.c_str(), try_help_line("tracecmp").c_str());
     return false;
 }
 
@@ -93,9 +95,7 @@ std::optional<tracecmp_options> parse_options(int argc, char** argv, int& status
             case 'h':
                 status = std::fputs(usage_text, stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 2;
                 return std::nullopt;
-            case version_option:
-                status = std::puts("tracecmp 1.0") >= 0 && std::fflush(stdout) == 0 ? 0 : 2;
-                return std::nullopt;
+            case version_option: print_version("tracecmp");
             case ':': ok = usage_error(std::string("option '") + argv[optind - 1] + "' wants a value"); break;
             default:
                 ok = usage_error(optopt ? std::string("unknown option '-") + static_cast<char>(optopt) + "'"

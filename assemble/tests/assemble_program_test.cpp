@@ -121,7 +121,7 @@ TEST_F(AssembleProgram, Help) {
     EXPECT_NE(r.out.find("  -l, --listing LISTING"), std::string::npos);
     r = run_program("/bin/sh", {"-c", "\"$0\" --help > /dev/full", program_path("assemble")});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "assemble: cannot write the help\n");
+    EXPECT_EQ(r.err, "assemble: cannot write standard output: No space left on device\n");
 }
 
 // No output is written over an input, an included file among them, nor
@@ -139,9 +139,9 @@ TEST_F(AssembleProgram, OutputsAreNeitherInputsNorEachOther) {
         {{"prog.s", "-o", "prog.bin", "-l", "prog.s"},
          "assemble: cannot write prog.s: it is the source file prog.s\n"},
         {{"prog.s", "-o", "prog.bin", "--map", "./prog.bin"},
-         "assemble: the symbol map and the image are the same file, ./prog.bin\n"},
+         "assemble: cannot write ./prog.bin: it is the image prog.bin\n"},
         {{"prog.s", "-o", "prog.bin", "-l", "prog.bin.map"},
-         "assemble: the listing and the symbol map are the same file, prog.bin.map\n"},
+         "assemble: cannot write prog.bin.map: it is the symbol map prog.bin.map\n"},
         {{"prog.s", "-o", "prog.bin", "--map", "m", "--no-map"},
          "assemble: --map and --no-map exclude each other\n"},
     };
@@ -182,25 +182,25 @@ TEST_F(AssembleProgram, FailedAssemblyLeavesAnEarlierImageAsItWas) {
 
 TEST_F(AssembleProgram, UsageErrors) {
     dir.write("prog.s", "GET r1\n");
-    const std::vector<std::vector<std::string>> bad = {
-        {},
-        {"prog.s"},
-        {"prog.s", "-o"},
-        {"-o", "prog.bin"},
-        {"prog.s", "other.s", "-o", "prog.bin"},
-        {"prog.s", "-o", "prog.bin", "--listing-command"},
+    const struct {
+        std::vector<std::string> args;
+        std::string what;
+    } cases[] = {
+        {{}, "missing file operand"},
+        {{"prog.s"}, "missing the image: -o IMAGE"},
+        {{"prog.s", "-o"}, "option '-o' needs a value"},
+        {{"-o", "prog.bin"}, "missing file operand"},
+        {{"prog.s", "other.s", "-o", "prog.bin"}, "extra operand 'other.s'"},
+        {{"prog.s", "-o", "prog.bin", "--listing-command"}, "option '--listing-command' needs a value"},
+        {{"prog.s", "-o", "prog.bin", "-x"}, "unknown option '-x'"},
+        {{"prog.s", "-o", "prog.bin", "--listing-comand", "ls"}, "unknown option '--listing-comand'"},
     };
-    for (const auto& args : bad) {
-        program_result r = run(args);
-        EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, usage);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        program_result r = run(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "assemble: " + c.what + "\nTry 'assemble --help' for more information.\n");
     }
-    program_result r = run({"prog.s", "-o", "prog.bin", "-x"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "assemble: unknown option -x\n" + usage);
-    r = run({"prog.s", "-o", "prog.bin", "--listing-comand", "ls"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "assemble: unknown option --listing-comand\n" + usage);
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"prog.s"}));
 }
 

@@ -33,7 +33,7 @@ TEST(CompileCommandLine, HelpAndVersion) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     program_result version = compile(dir, {"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "compile 1.0\n");
+    EXPECT_EQ(version.out.rfind("compile ", 0), 0u) << version.out;
 }
 
 TEST(CompileCommandLine, UsageErrorsSayWhatIsWrong) {
@@ -44,8 +44,8 @@ TEST(CompileCommandLine, UsageErrorsSayWhatIsWrong) {
         {{}, "missing file operand"},
         {{"--bogus", "a.c", "-o", "a.s"}, "unknown option '--bogus'"},
         {{"-q", "a.c"}, "unknown option '-q'"},
-        {{"a.c"}, "missing -o OUTPUT"},
-        {{"a.c", "b.c", "-o", "a.s"}, "unexpected operand 'b.c'"},
+        {{"a.c"}, "missing the output: -o OUTPUT"},
+        {{"a.c", "b.c", "-o", "a.s"}, "extra operand 'b.c'"},
         {{"a.c", "-o"}, "option '-o' needs a value"},
         {{"a.c", "-o", "a.bin", "--map", "m", "--no-map"}, "--map and --no-map exclude each other"},
         {{"a.c", "-o", "a.s", "--map", "m"}, "--map is for an image, not assembly"},

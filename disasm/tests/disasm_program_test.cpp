@@ -186,30 +186,34 @@ TEST_F(DisasmProgram, Help) {
     EXPECT_NE(r.out.find("--map MAP"), std::string::npos);
     r = run_program("/bin/sh", {"-c", "\"$0\" --help > /dev/full", program_path("disasm")});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "disasm: cannot write the help\n");
+    EXPECT_EQ(r.err, "disasm: cannot write standard output: No space left on device\n");
 }
 
 TEST_F(DisasmProgram, Errors) {
     dir.write("prog.bin", std::string(260, '\0'));
+    const std::string try_help = "\nTry 'disasm --help' for more information.\n";
     struct expectation {
         std::vector<std::string> args;
+        int status;
         std::string err;
     };
     const expectation cases[] = {
-        {{}, usage},
-        {{"prog.bin", "other.bin"}, usage},
-        {{"prog.bin", "-b"}, usage},
-        {{"prog.bin", "-x"}, "disasm: unknown option -x\n" + usage},
-        {{"missing.bin"}, "disasm: cannot read missing.bin: No such file or directory\n"},
-        {{"."}, "disasm: cannot read .: Is a directory\n"},
-        {{"prog.bin", "-b", "eight"}, "disasm: PC 'eight' is not a number\n"},
-        {{"prog.bin", "-b", "8x"}, "disasm: PC '8x' is not a number\n"},
-        {{"prog.bin", "-b", "4294967296"}, "disasm: PC 4294967296 out of range\n"},
-        {{"prog.bin", "-b", "8", "-n", "-1"}, "disasm: LINES '-1' is not a number from 0 to 1048576\n"},
+        {{}, 2, "disasm: missing file operand" + try_help},
+        {{"prog.bin", "other.bin"}, 2, "disasm: extra operand 'other.bin'" + try_help},
+        {{"prog.bin", "-b"}, 2, "disasm: option '-b' needs a value" + try_help},
+        {{"prog.bin", "-x"}, 2, "disasm: unknown option '-x'" + try_help},
+        {{"missing.bin"}, 1, "disasm: cannot read missing.bin: No such file or directory\n"},
+        {{"."}, 1, "disasm: cannot read .: Is a directory\n"},
+        {{"prog.bin", "-b", "eight"}, 2, "disasm: PC 'eight' is not a number" + try_help},
+        {{"prog.bin", "-b", "8x"}, 2, "disasm: PC '8x' is not a number" + try_help},
+        {{"prog.bin", "-b", "4294967296"}, 2, "disasm: PC 4294967296 out of range" + try_help},
+        {{"prog.bin", "-b", "8", "-n", "-1"},
+         2,
+         "disasm: LINES '-1' is not a number from 0 to 1048576" + try_help},
     };
     for (const auto& c : cases) {
         program_result r = disasm(c.args);
-        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, c.err);
     }

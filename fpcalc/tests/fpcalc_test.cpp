@@ -127,7 +127,7 @@ TEST(Fpcalc, MistakesAreNamed) {
     EXPECT_EQ(r.status, 0);
     for (const char* option : {"--verbose", "--host", "--help", "--version"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
-    EXPECT_EQ(fpcalc({"--version"}).out, "fpcalc 1.0\n");
+    EXPECT_EQ(fpcalc({"--version"}).out.rfind("fpcalc ", 0), 0u);
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ TEST(Options, MistakesAreNamedBeforeAnythingHappens) {
              case_{{"--op", "fdiv"},
                    "fpucheck: --op wants fadd, fsub, fmul, finv, fsqrt, a list of them or all: 'fdiv'\n"},
              case_{{"--bogus"}, "fpucheck: unknown option '--bogus'\n"},
-             case_{{"--pairs"}, "fpucheck: option '--pairs' wants a value\n"},
+             case_{{"--pairs"}, "fpucheck: option '--pairs' needs a value\n"},
          }) {
         temp_dir dir;
         put_stand_in(dir, "exit 0\n");

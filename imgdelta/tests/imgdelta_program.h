@@ -9,6 +9,9 @@
 
 #include "testing/run_program.h"
 
+// What a command line that uses an option beyond -e, -c and -v ends a usage error with.
+inline const std::string try_help = "Try 'imgdelta --help' for more information.\n";
+
 inline const std::string usage_text =
     "usage: imgdelta [option] file1 file2\n"
     "options:\n"

@@ -34,7 +34,7 @@ TEST_F(ImgdeltaOptions, Table) {
         {{"a.ppm", "b.ppm", "--fail"}, picture_2x1, summary_2x1, 1},
         {{"--fail", "a.ppm", "absent.ppm"}, "", "error: absent.ppm: file not found\n", 2},
         {{"--fail", "a.ppm", "wide.ppm"}, "", "error: different image size\n", 2},
-        {{"--fail", "-x", "a.ppm", "b.ppm"}, "", usage_text, 2},
+        {{"--fail", "-x", "a.ppm", "b.ppm"}, "", "imgdelta: unknown option '-x'\n" + try_help, 2},
         {{"--fail", "--fuzz", "x", "a.ppm", "b.ppm"}, "", "error: invalid fuzz: x\n", 2},
         // Within the fuzz, pixels are equal in the picture and the summary.
         {{"--fuzz", "4", "a.ppm", "b.ppm"}, "P3\n2 1 255\n0 0 0\n0 0 0\n", equal_2x1, 0},
@@ -62,7 +62,7 @@ TEST_F(ImgdeltaOptions, Table) {
         {{"-e", "-c", "a.ppm", "b.ppm"}, "", usage_text, 1},
         // Two arguments are two file names, as they always were.
         {{"--fail", "a.ppm"}, "", "error: --fail: file not found\n", 1},
-        {{"--fail", "a.ppm", "b.ppm", "a.ppm"}, "", usage_text, 2},
+        {{"--fail", "a.ppm", "b.ppm", "a.ppm"}, "", "imgdelta: extra operand 'a.ppm'\n" + try_help, 2},
         {{"--frobnicate", "a.ppm", "b.ppm"}, "", usage_text, 1},
         {{"a.ppm", "b.ppm", "--fuzz"}, "", usage_text, 1},
         {{"-o"}, "", usage_text, 1},

@@ -5,6 +5,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "simulate/core/epoch.h"
 #include "simulate/machine.h"
@@ -33,9 +34,13 @@ uint32_t fetch_miss(uint32_t from, uint32_t next) {
 
 namespace {
 
-void print_cell(const char* label, int64_t count) { std::printf("%-5s : %22" PRId64 "  ", label, count); }
+void add_cell(std::string& table, const char* label, int64_t count) {
+    char cell[40];
+    std::snprintf(cell, sizeof cell, "%-5s : %22" PRId64 "  ", label, count);
+    table += cell;
+}
 
-void print_blank_cell() { std::printf("%32s", ""); }
+void add_blank_cell(std::string& table) { table.append(32, ' '); }
 
 // Moves a cursor to the next entry that has a mnemonic; false when past the end.
 template <size_t n>
@@ -47,20 +52,21 @@ bool next_label(const std::array<const char*, n>& labels, size_t& cursor) {
 
 }  // namespace
 
-void print_statistics() {
+std::string statistics_table() {
+    std::string table;
     // Two cursors walk the opcode and function-code tables side by side; the
     // table ends on the line where both have passed their last entry.
     size_t left = SIZE_MAX, right = SIZE_MAX;  // "before the first entry"
     for (;;) {
         if (next_label(op_label, left))
-            print_cell(op_label[left], op_count[left]);
+            add_cell(table, op_label[left], op_count[left]);
         else
-            print_blank_cell();
+            add_blank_cell(table);
         if (next_label(fnct_label, right))
-            print_cell(fnct_label[right], fnct_count[right]);
+            add_cell(table, fnct_label[right], fnct_count[right]);
         else
-            print_blank_cell();
-        std::putchar('\n');
+            add_blank_cell(table);
+        table += '\n';
         if (left >= op_label.size() && right >= fnct_label.size()) break;
     }
     int64_t total = 0;
@@ -69,10 +75,13 @@ void print_statistics() {
                                 {"FERR", fcache_count},
                                 {"PFERR", pfcache_count},
                                 {"LERR", lcache_count}}) {
-        print_cell(label, count);
-        std::putchar('\n');
+        add_cell(table, label, count);
+        table += '\n';
     }
+    return table;
 }
+
+void print_statistics() { std::fputs(statistics_table().c_str(), stdout); }
 
 void reset_statistics() {
     std::memset(op_count, 0, sizeof op_count);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "simulate/machine.h"
 
@@ -47,7 +48,9 @@ inline void load_cache_lookup(uint32_t w) {
 // A STORE brings its word into the data model without counting.
 inline void store_cache_record(uint32_t w) { lcache_tbl[cache_line(w)] = w; }
 
-// The statistics table, printed on standard output after a normal end.
+// The statistics table printed after a normal end, and printed on standard
+// output.
+std::string statistics_table();
 void print_statistics();
 
 void reset_statistics();

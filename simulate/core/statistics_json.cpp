@@ -36,12 +36,3 @@ std::string statistics_json(double run_seconds) {
            ", \"FERR\": " + std::to_string(fcache_count) + ", \"PFERR\": " + std::to_string(pfcache_count) +
            ", \"LERR\": " + std::to_string(lcache_count) + ",\n " + timing + "}\n";
 }
-
-bool write_statistics_json(const char* path, double run_seconds) {
-    const std::string text = statistics_json(run_seconds);
-    FILE* out = std::fopen(path, "w");
-    bool written = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    if (out && std::fclose(out) != 0) written = false;
-    if (!written) std::fprintf(stderr, "simulate: cannot write %s: %s\n", path, std::strerror(errno));
-    return written;
-}

@@ -8,7 +8,3 @@
 #include <string>
 
 std::string statistics_json(double run_seconds);
-
-// Writes statistics_json to the file at `path`; on failure says so on
-// standard error and returns false.
-bool write_statistics_json(const char* path, double run_seconds);

@@ -2,16 +2,20 @@
 // at every stop. Each command is one row of `commands`, its handler beside it.
 #include "simulate/debugger/debug_console.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "files/output_file.h"
 #include "isa/codes.h"
 #include "simulate/core/console.h"
 #include "simulate/core/statistics.h"
@@ -242,7 +246,13 @@ command_error trace(const arguments& args) {
     if (args[1] == "-") {  // standard error, as for --trace
         trace_name = "standard error";
     } else {
-        trace_file = std::fopen(std::string(args[1]).c_str(), "w");
+        // Through the guard: never over the image, read_file or another output.
+        try {
+            output_file file(std::string(args[1]), {}, "trace", output_file::writing::streamed);
+            trace_file = fdopen(dup(file.descriptor()), "w");
+        } catch (const std::runtime_error& error) {
+            return error.what();
+        }
         if (!trace_file) return "cannot open " + quoted(args[1]) + ": " + std::strerror(errno);
         trace_name = args[1];
     }

@@ -276,7 +276,7 @@ TEST(DebugConsole, BadCommandsAndValuesAreNamed) {
         {"trace off", "no trace is on"},
         {"trace on", "usage: trace on FILE|off"},
         {"trace of", "usage: trace on FILE|off"},
-        {"trace on no/such/file", "cannot open 'no/such/file': No such file or directory"},
+        {"trace on no/such/file", "cannot write no/such/file: No such file or directory"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);

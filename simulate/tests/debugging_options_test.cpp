@@ -68,6 +68,7 @@ TEST(DebuggingOptions, HelpNamesEveryOptionAndVersionExitsZero) {
 }
 
 TEST(DebuggingOptions, WrongValuesAreNamedAndNothingIsWritten) {
+    const std::string try_help = "Try 'simulate --help' for more information.\n";
     temp_dir dir;
     write_program(dir, counting_loop);
     const struct {
@@ -79,11 +80,11 @@ TEST(DebuggingOptions, WrongValuesAreNamedAndNothingIsWritten) {
         {{"-b", "1x"}, "simulate: --break: '1x' is neither an address nor a label\n"},
         {{"-t", "t.txt", "--trace-from", "nowhere"},
          "simulate: --trace-from: no label 'nowhere' in the symbol map\n"},
-        {{"-n", "0"}, "simulate: --max-instructions '0' is not a count above 0\n"},
-        {{"-n", "-5"}, "simulate: --max-instructions '-5' is not a count above 0\n"},
-        {{"--trace-from", "loop"}, "simulate: --trace-from needs --trace\n"},
+        {{"-n", "0"}, "simulate: --max-instructions '0' is not a count above 0\n" + try_help},
+        {{"-n", "-5"}, "simulate: --max-instructions '-5' is not a count above 0\n" + try_help},
+        {{"--trace-from", "loop"}, "simulate: --trace-from needs --trace\n" + try_help},
         {{"-t", "no/such/dir/t.txt"},
-         "simulate: cannot open trace no/such/dir/t.txt: No such file or directory\n"},
+         "simulate: cannot write no/such/dir/t.txt: No such file or directory\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.options[0]);

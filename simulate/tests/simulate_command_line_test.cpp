@@ -82,15 +82,15 @@ TEST(CommandLine, WriteFileThatIsAnInputIsRefused) {
         std::string err;
     } cases[] = {
         {{"image.bin", "data.txt", "image.bin"},
-         "simulate: write_file image.bin is the same file as execute_file image.bin; it is left as it is\n"},
+         "simulate: cannot write image.bin: it is the execute_file image.bin\n"},
         {{"image.bin", "data.txt", "data.txt"},
-         "simulate: write_file data.txt is the same file as read_file data.txt; it is left as it is\n"},
+         "simulate: cannot write data.txt: it is the read_file data.txt\n"},
         {{"image.bin", "data.txt", "hard.txt"},
-         "simulate: write_file hard.txt is the same file as read_file data.txt; it is left as it is\n"},
+         "simulate: cannot write hard.txt: it is the read_file data.txt\n"},
         {{"image.bin", "data.txt", "link.bin"},
-         "simulate: write_file link.bin is the same file as execute_file image.bin; it is left as it is\n"},
+         "simulate: cannot write link.bin: it is the execute_file image.bin\n"},
         {{"./image.bin", "image.bin", "image.bin"},
-         "simulate: write_file image.bin is the same file as execute_file ./image.bin; it is left as it is\n"},
+         "simulate: cannot write image.bin: it is the execute_file ./image.bin\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[2]);
@@ -136,33 +136,28 @@ TEST(CommandLine, EngineOptionBeforeTheFiles) {
 }
 
 // A wrong option or engine name is a wrong command line: the usage line,
-// status 1, nothing created; getopt_long's message or ours says what is
-// wrong.
+// status 1, nothing created; standard error says what is wrong.
 TEST(CommandLine, WrongOptionsPrintUsage) {
     temp_dir dir;
     dir.write("image.bin", words_to_bytes({encode::end_of_run}));
     dir.write("in.bin", "");
     const struct {
         std::vector<std::string> args;
-        std::string err;  // what standard error contains
+        std::string err;  // what standard error says is wrong
     } cases[] = {
         {{"--engine=slow", "image.bin", "in.bin", "out.bin"},
          "simulate: unknown engine 'slow' (fast or reference)\n"},
-        {{"--frobnicate", "image.bin", "in.bin", "out.bin"}, "unrecognized option '--frobnicate'"},
-        {{"-x", "image.bin", "in.bin", "out.bin"}, "invalid option -- 'x'"},
+        {{"--frobnicate", "image.bin", "in.bin", "out.bin"}, "simulate: unknown option '--frobnicate'\n"},
+        {{"-x", "image.bin", "in.bin", "out.bin"}, "simulate: unknown option '-x'\n"},
         {{"image.bin", "in.bin", "out.bin", "--engine=fast"}, ""},  // options after the files: four files
-        {{"--engine"}, "option '--engine' requires an argument"},
+        {{"--engine"}, "simulate: option '--engine' needs a value\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0]);
         program_result r = run_program(program_path("simulate"), c.args, "", dir.path());
         EXPECT_EQ(r.out, usage_line);
         EXPECT_EQ(r.status, 1);
-        if (c.err.empty()) {
-            EXPECT_EQ(r.err, "");
-        } else {
-            EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
-        }
+        EXPECT_EQ(r.err, c.err.empty() ? "" : c.err + "Try 'simulate --help' for more information.\n");
         EXPECT_FALSE(dir.exists("out.bin"));
     }
 }

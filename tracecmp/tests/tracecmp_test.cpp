@@ -287,7 +287,7 @@ TEST(Tracecmp, TheCommandLine) {
     for (const char* option : {"--fields", "--context", "--image", "--max", "--help", "--version"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
     r = tracecmp(dir, {"--version"});
-    EXPECT_EQ(r.out, "tracecmp 1.0\n");
+    EXPECT_EQ(r.out.rfind("tracecmp ", 0), 0u) << r.out;
     EXPECT_EQ(tracecmp(dir, {"--fields", "pc,word", "expected", "board"}).status, 0);
     struct case_ {
         std::vector<std::string> args;

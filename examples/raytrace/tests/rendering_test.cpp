@@ -51,7 +51,7 @@ rendering render(const std::string& scene, const std::string& engine, const temp
     rendering r;
     r.picture = dir.read("picture.ppm");
     const program_result reference =
-        run_program(program_path("raytrace_reference"), {"scene.bin"}, "", dir.path());
+        run_program(helper_path("raytrace_reference"), {"scene.bin"}, "", dir.path());
     EXPECT_EQ(reference.status, 0) << reference.err;
     r.reference = reference.out;
     dir.write("reference.ppm", r.reference);
@@ -122,7 +122,7 @@ TEST(Rendering, OwnScenesEqualTheReference) {
 TEST(Rendering, RandomScenesEqualTheReference) {
     for (int seed = 1; seed <= 24; seed++) {
         SCOPED_TRACE("random_scene " + std::to_string(seed));
-        const program_result scene = run_program(program_path("random_scene"), {std::to_string(seed)});
+        const program_result scene = run_program(helper_path("random_scene"), {std::to_string(seed)});
         ASSERT_EQ(scene.status, 0);
         expect_same_pictures(scene.out);
     }
@@ -224,7 +224,7 @@ TEST(Rendering, OneBitOfAProductMakesTheComparisonFail) {
     for (const char* bit : {"0", "22"}) {
         SCOPED_TRACE(std::string("bit ") + bit);
         const program_result faulty =
-            run_program(program_path("raytrace_reference"),
+            run_program(helper_path("raytrace_reference"),
                         {size, std::string("--flip-mul-bit=") + bit, "scene.bin"}, "", dir.path());
         ASSERT_EQ(faulty.status, 0);
         EXPECT_NE(first_difference(r.picture, faulty.out), "");
@@ -251,7 +251,7 @@ TEST(Rendering, AnySizeFromTheRun) {
         run_program(program_path("simulate"), {RAYTRACE_IMAGE, "scene.bin", "picture.ppm"}, "", dir.path());
     EXPECT_EQ(run.status, 0);
     const program_result reference =
-        run_program(program_path("raytrace_reference"), {"scene.bin"}, "", dir.path());
+        run_program(helper_path("raytrace_reference"), {"scene.bin"}, "", dir.path());
     EXPECT_EQ(picture_size(dir.read("picture.ppm")), "320x240");
     EXPECT_EQ(first_difference(dir.read("picture.ppm"), reference.out), "");
 }
@@ -289,7 +289,7 @@ TEST(Rendering, ASizeWithoutRoomIsAnErrorOnBothSides) {
             EXPECT_EQ(dir.read("p.ppm"), c.comment) << engine;
         }
         const program_result reference =
-            run_program(program_path("raytrace_reference"), {"scene.bin"}, "", dir.path());
+            run_program(helper_path("raytrace_reference"), {"scene.bin"}, "", dir.path());
         EXPECT_EQ(reference.status, 1);
         EXPECT_EQ(reference.out, c.comment);
         EXPECT_EQ("# error: " + reference.err.substr(std::string("raytrace_reference: ").size()), c.comment);
@@ -326,7 +326,7 @@ TEST(Rendering, ReferenceNamesWhatIsWrong) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.back());
-        const program_result r = run_program(program_path("raytrace_reference"), c.args, "", dir.path());
+        const program_result r = run_program(helper_path("raytrace_reference"), c.args, "", dir.path());
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, c.message);
