@@ -18,7 +18,7 @@ DEPS_FOR   ?= demo test
 DEPS        = tools/check-deps.sh --install
 MAKEFLAGS  += --no-print-directory
 
-.PHONY: all deps configure examples test demo bench fuzz fuzzers update-pinned format check-format \
+.PHONY: all deps configure examples test demo bench flame-graph fuzz fuzzers update-pinned format check-format \
         check-scripts install uninstall package clean
 
 all:
@@ -64,6 +64,12 @@ bench:
 	@$(MAKE) configure
 	@cmake --build $(BUILD) -j $(JOBS)
 	@bench/run_benchmarks.sh $(BUILD)
+
+# The ray tracer's flame graph in simulate/README.md (simulate/raytrace_flame.svg),
+# drawn again; the flat profile and the cycle estimates it prints go into the
+# manual by hand.
+flame-graph: all
+	@tools/raytrace_profile.sh $(BUILD)
 
 # Every expectation that the tests pin in files of the tree (statistics
 # tables, image checksums, a report, the manuals' tables made from the

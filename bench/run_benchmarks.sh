@@ -147,16 +147,17 @@ awk '$1 ~ /^F(ADD|SUB|MUL|INV|SQRT)$/ { share += $3 }
 
 # What the debugger's stops cost a run that never reaches them: a
 # breakpoint and a watched word at the top of memory, and a limit beyond the
-# run's end, on the integer mix and the fast engine.
+# run's end, on the integer mix and the fast engine; and what a profile
+# costs it (written to /dev/null).
 echo
-echo "integer_mix on the fast engine with the debugger's stops, host instructions per simulated instruction:"
+echo "integer_mix on the fast engine with the debugger's stops and a profile, host instructions per simulated instruction:"
 image=$build/bench/integer_mix.bin
 count_file small.in 100000
 count_file big.in 1100000
 plain=$(per_instruction fast "$image" small.in "$image" big.in)
 printf '  %-34s %6s\n' "no option" "$plain"
 json="$json], \"debugging\": [{\"option\": \"\", \"host_per_instruction\": $plain}"
-for option in --break=1048575 --watch=1048575 --max-instructions=1000000000000; do
+for option in --break=1048575 --watch=1048575 --max-instructions=1000000000000 --profile=/dev/null; do
     host=$(per_instruction fast "$image" small.in "$image" big.in "$option")
     printf '  %-34s %6s  %s\n' "$option" "$host" "$(echo "$host $plain" | awk '{ printf "%+.1f %%", ($1 / $2 - 1) * 100 }')"
     json="$json, {\"option\": \"$option\", \"host_per_instruction\": $host}"

@@ -20,11 +20,13 @@ std::string entry_line(const listing_entry& entry, const std::vector<uint32_t>& 
 }
 
 std::string lines(const std::vector<uint32_t>& code, uint32_t first, uint32_t end, int64_t pc,
-                  const symbol_map* map, listing_style style) {
+                  const symbol_map* map, listing_style style, const line_annotation& annotate) {
     std::string text;
-    for (const listing_entry& entry : listing_entries(code, first, end, map, style))
+    for (const listing_entry& entry : listing_entries(code, first, end, map, style)) {
+        if (annotate) text += annotate(entry);
         text +=
             entry_line(entry, code, entry.count && pc >= entry.address && pc < entry.address + entry.count);
+    }
     return text;
 }
 
@@ -42,23 +44,25 @@ std::string listing_line(int64_t address, uint32_t word, bool at_pc) {
     return head + disassemble(word, address) + "\n";
 }
 
-std::string listing(const std::vector<uint32_t>& code, const symbol_map* map, listing_style style) {
-    return lines(code, 0, static_cast<uint32_t>(code.size()), -1, map, style);
+std::string listing(const std::vector<uint32_t>& code, const symbol_map* map, listing_style style,
+                    const line_annotation& annotate) {
+    return lines(code, 0, static_cast<uint32_t>(code.size()), -1, map, style, annotate);
 }
 
 std::string listing_around(const std::vector<uint32_t>& code, int64_t pc, int64_t context,
-                           const symbol_map* map, listing_style style) {
-    return listing_window(code, pc, context, pc, map, style);
+                           const symbol_map* map, listing_style style, const line_annotation& annotate) {
+    return listing_window(code, pc, context, pc, map, style, annotate);
 }
 
 std::string listing_window(const std::vector<uint32_t>& code, int64_t centre, int64_t context, int64_t pc,
-                           const symbol_map* map, listing_style style) {
+                           const symbol_map* map, listing_style style, const line_annotation& annotate) {
     int64_t end = static_cast<int64_t>(code.size());
     int64_t first = std::max<int64_t>(0, centre - context);
     int64_t last = std::min(end - 1, centre + context);
     std::string text;
     if (first <= last)
-        text = lines(code, static_cast<uint32_t>(first), static_cast<uint32_t>(last + 1), pc, map, style);
+        text = lines(code, static_cast<uint32_t>(first), static_cast<uint32_t>(last + 1), pc, map, style,
+                     annotate);
     if (centre < 0 || centre >= end)
         text += (centre == pc ? "=> " : "   ") + std::to_string(centre) + " lies outside the code" +
                 (end ? " (words 0 to " + std::to_string(end - 1) + ")\n" : ", which is empty\n");

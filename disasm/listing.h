@@ -3,12 +3,18 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "disasm/disassembler.h"
+#include "disasm/entries.h"
 #include "isa/symbol_map.h"
+
+// Text put before each line of a listing, of the same width for every entry
+// (a label's line too): disasm --profile's counts.
+using line_annotation = std::function<std::string(const listing_entry&)>;
 
 // The image's code words. The last 256 bytes of an image are its
 // step-command prefix, not code, unless `has_prefix` is false; an image
@@ -22,17 +28,19 @@ std::string listing_line(int64_t address, uint32_t word, bool at_pc);
 
 // Every code word, with the names and data of `map` when given.
 std::string listing(const std::vector<uint32_t>& code, const symbol_map* map = nullptr,
-                    listing_style style = {});
+                    listing_style style = {}, const line_annotation& annotate = {});
 
 // The words from pc - context to pc + context that lie in the code, the one
 // at pc marked. A pc outside the code adds a line saying so.
 std::string listing_around(const std::vector<uint32_t>& code, int64_t pc, int64_t context,
-                           const symbol_map* map = nullptr, listing_style style = {});
+                           const symbol_map* map = nullptr, listing_style style = {},
+                           const line_annotation& annotate = {});
 
 // The same window around `centre`, with the word at pc marked if it lies in
 // it (a debugger's look elsewhere in the code).
 std::string listing_window(const std::vector<uint32_t>& code, int64_t centre, int64_t context, int64_t pc,
-                           const symbol_map* map = nullptr, listing_style style = {});
+                           const symbol_map* map = nullptr, listing_style style = {},
+                           const line_annotation& annotate = {});
 
 // The text column of the whole listing alone: an assembly source that gives
 // back every word, labels as "name:" lines, the rest indented.

@@ -1,5 +1,5 @@
 // disasm IMAGE [-d] [-b PC] [-n LINES] [-s] [--map MAP | --no-map] [--no-prefix] [--abi-names]
-//        [--aliases]
+//        [--aliases] [--profile FILE]
 #include <getopt.h>
 
 #include <cerrno>
@@ -13,6 +13,7 @@
 
 #include "cli/usage.h"
 #include "disasm/listing.h"
+#include "disasm/profile_annotation.h"
 #include "isa/program_image.h"
 #include "isa/symbol_map.h"
 
@@ -20,7 +21,7 @@ namespace {
 
 const char usage[] =
     "usage: disasm IMAGE [-d] [-b PC] [-n LINES] [-s] [--map MAP | --no-map] [--no-prefix]\n"
-    "              [--abi-names] [--aliases]\n";
+    "              [--abi-names] [--aliases] [--profile FILE]\n";
 
 const char help[] =
     "Lists the code of the program image IMAGE: address, word and instruction. With\n"
@@ -37,6 +38,9 @@ const char help[] =
     "      --abi-names    name the registers as the calling convention does (sp, lr, a1)\n"
     "      --aliases      show the pseudo-instruction of a word where one gives it\n"
     "                     (RET, CALL, MOV, FBGE for FBLE, ...)\n"
+    "      --profile FILE each word's executions and cache events from FILE, a\n"
+    "                     report of simulate --profile on IMAGE; '*' marks a word\n"
+    "                     that ran at least 1% of all instructions\n"
     "  -h, --help         show this help\n"
     "      --version      show the version\n"
     "\n"
@@ -67,10 +71,11 @@ struct options {
     std::optional<std::string> map;  // nullopt: IMAGE.map, if there is one
     bool read_map = true;
     listing_style style;
+    std::optional<std::string> profile;
 };
 
 options parse_arguments(int argc, char** argv) {
-    enum { no_prefix = 256, map, no_map, abi_names, aliases, version };
+    enum { no_prefix = 256, map, no_map, abi_names, aliases, profile, version };
     const option long_options[] = {
         {"source", no_argument, nullptr, 's'},
         {"map", required_argument, nullptr, map},
@@ -78,6 +83,7 @@ options parse_arguments(int argc, char** argv) {
         {"no-prefix", no_argument, nullptr, no_prefix},
         {"abi-names", no_argument, nullptr, abi_names},
         {"aliases", no_argument, nullptr, aliases},
+        {"profile", required_argument, nullptr, profile},
         {"help", no_argument, nullptr, 'h'},
         {"version", no_argument, nullptr, version},
         {nullptr, 0, nullptr, 0},
@@ -109,6 +115,7 @@ options parse_arguments(int argc, char** argv) {
             case no_prefix: o.has_prefix = false; break;
             case abi_names: o.style.abi_names = true; break;
             case aliases: o.style.aliases = true; break;
+            case profile: o.profile = optarg; break;
             case 'h': print_help("disasm", std::string(usage) + '\n' + help);
             case version: print_version("disasm");
             default: usage_error(option_error(c, argv, long_options));
@@ -119,6 +126,7 @@ options parse_arguments(int argc, char** argv) {
     o.image = argv[optind];
     if (o.map && !o.read_map) fail("--map and --no-map exclude each other");
     if (o.source && o.pc) fail("-s lists the whole image: it takes no -b");
+    if (o.source && o.profile) fail("-s lists a source: it takes no --profile");
     return o;
 }
 
@@ -146,6 +154,24 @@ std::optional<symbol_map> read_map(const options& o, const std::string& image) {
     return std::nullopt;
 }
 
+// The words of the report FILE, which must be the image's.
+std::optional<profile_reading> read_profile(const options& o, const std::string& image) {
+    if (!o.profile) return std::nullopt;
+    const std::string& path = *o.profile;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) fail("cannot read " + path + ": " + std::strerror(errno));
+    std::string text;
+    char buffer[65536];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
+    if (std::ferror(file)) fail("cannot read " + path + ": " + std::strerror(errno));
+    std::fclose(file);
+    profile_reading read = read_profile_words(text);
+    if (!read.error.empty()) fail(path + ": " + read.error);
+    if (read.image && !(*read.image == stamp_of(image)))
+        fail(path + " is the profile of another image than " + o.image);
+    return read;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -153,6 +179,8 @@ int main(int argc, char** argv) {
     const std::string image = read_image(o.image);
     const std::optional<symbol_map> map = read_map(o, image);
     const symbol_map* names = map ? &*map : nullptr;
+    const std::optional<profile_reading> profile = read_profile(o, image);
+    const line_annotation annotate = profile ? profile_annotation(*profile) : line_annotation{};
     std::vector<uint32_t> code = code_words(image, o.has_prefix);
     // The source ends with the .prefix that gives the step-command block back.
     const bool has_block = o.has_prefix && image.size() >= step_prefix_bytes;
@@ -162,8 +190,9 @@ int main(int argc, char** argv) {
                   (has_block
                        ? prefix_directive(std::string_view(image).substr(image.size() - step_prefix_bytes))
                        : "")
-        : o.pc ? listing_around(code, *o.pc, o.context, names, o.style)
-               : listing(code, names, o.style);
+        : o.pc ? listing_around(code, *o.pc, o.context, names, o.style, annotate)
+               : listing(code, names, o.style, annotate);
+    if (profile) text = annotation_heading(*profile) + text;
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) fail("cannot write the listing");
     return 0;

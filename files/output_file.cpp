@@ -47,8 +47,7 @@ alignas(16) char handler_stack[1 << 16];
 // it had never been caught once the handler returns (a fault happens again
 // at the same instruction, and then ends it).
 void remove_temporary_and_die(int signal_number) {
-    for (int slot = 0; slot < slots; ++slot)
-        if (temporary_exists[slot]) unlink(temporary_names[slot].c_str());
+    output_file::remove_temporaries();
     raise(signal_number);
 }
 
@@ -164,6 +163,11 @@ mode_t current_umask() {
 }
 
 }  // namespace
+
+void output_file::remove_temporaries() {
+    for (int slot = 0; slot < slots; ++slot)
+        if (temporary_exists[slot]) unlink(temporary_names[slot].c_str());
+}
 
 output_file::output_file(const std::string& name, const std::vector<input_file>& inputs,
                          const std::string& role, writing how)

@@ -61,6 +61,10 @@ public:
     // against (a program that opens outputs in several places notes its
     // inputs once).
     static void note_inputs(const std::vector<input_file>& inputs);
+    // Removes the temporary file of every output_file alive: for a signal
+    // handler of the program's own that ends the process (an output_file
+    // leaves such a handler in place). Async-signal-safe.
+    static void remove_temporaries();
     ~output_file();
     output_file(const output_file&) = delete;
     output_file& operator=(const output_file&) = delete;

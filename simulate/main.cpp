@@ -27,9 +27,12 @@
 #include "simulate/debugger/image_symbols.h"
 #include "simulate/debugger/stops.h"
 #include "simulate/debugger/trace.h"
+#include "simulate/engines/profile_counts.h"
 #include "simulate/engines/stop_requests.h"
 #include "simulate/machine.h"
 #include "simulate/options.h"
+#include "simulate/profiler/run_profile.h"
+#include "simulate/profiler/timing_model.h"
 #include "simulate/transcendental/cordic.h"
 
 namespace {
@@ -79,7 +82,7 @@ std::optional<uint32_t> set_up_debugging(const simulate_options& options) {
 // Every file that the run writes, through the guard: all of them are
 // checked against the inputs and each other before any is truncated.
 struct run_outputs {
-    std::optional<output_file> write_file, trace, statistics, json;
+    std::optional<output_file> write_file, trace, statistics, json, profile, folded, flame;
 };
 run_outputs outputs;
 
@@ -102,12 +105,38 @@ void open_outputs(const simulate_options& options) {
             outputs.statistics.emplace(options.stats_file, std::vector<input_file>{}, "statistics");
         if (options.stats_json)
             outputs.json.emplace(options.stats_json, std::vector<input_file>{}, "JSON statistics");
+        if (options.profile.report)
+            outputs.profile.emplace(options.profile.report, std::vector<input_file>{}, "profile");
+        if (options.profile.folded)
+            outputs.folded.emplace(options.profile.folded, std::vector<input_file>{}, "folded stacks");
+        if (options.profile.flame)
+            outputs.flame.emplace(options.profile.flame, std::vector<input_file>{}, "flame graph");
     } catch (const std::runtime_error& error) {
         fail(error.what());
     }
 }
 
 const char* trace_name = nullptr;
+
+// The timing model of --timing, read before anything else is opened.
+std::optional<timing_model> read_timing(const char* path) {
+    if (!path) return std::nullopt;
+    FILE* file = std::fopen(path, "rb");
+    std::string text;
+    char buffer[4096];
+    for (size_t n; file && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
+    if (!file || std::ferror(file)) {
+        std::fprintf(stderr, "simulate: cannot read %s: %s\n", path, std::strerror(errno));
+        std::exit(1);
+    }
+    std::fclose(file);
+    timing_reading read = read_timing_model(text, path);
+    if (!read.error.empty()) {
+        std::fprintf(stderr, "simulate: %s\n", read.error.c_str());
+        std::exit(1);
+    }
+    return read.model;
+}
 
 // Ends the process: write_file, the trace and standard output are flushed,
 // and a failure to write them is reported and turns the status into 1.
@@ -128,25 +157,53 @@ const char* trace_name = nullptr;
     std::exit(exit_status);
 }
 
-// The statistics table and its JSON after a normal end; false when one of
-// them could not be written (said on standard error).
-bool write_statistics(const simulate_options& options, double run_seconds) {
+// Writes a whole output; false when it could not be written (said on
+// standard error).
+bool write_whole(output_file& file, const std::string& text) {
+    try {
+        file.write(text);
+        return true;
+    } catch (const std::runtime_error& error) {
+        std::fprintf(stderr, "simulate: %s\n", error.what());
+        return false;
+    }
+}
+
+// The cycle estimate of the timing model, after the statistics table.
+std::string estimate_text(const timing_model& model) {
+    const run_events events{op_count,
+                            fnct_count,
+                            static_cast<uint64_t>(taken_branch_count),
+                            static_cast<uint64_t>(load_use_count),
+                            static_cast<uint64_t>(fcache_count),
+                            static_cast<uint64_t>(pfcache_count),
+                            static_cast<uint64_t>(lcache_count)};
+    uint64_t total = 0;
+    for (int64_t count : op_count) total += static_cast<uint64_t>(count);
+    return estimate_lines(model, estimated_cycles(model, events), total);
+}
+
+// The statistics table (with the estimate of a timing model) and its JSON
+// after a normal end; false when one of them could not be written.
+bool write_statistics(const simulate_options& options, double run_seconds, const timing_model* model) {
     bool written = true;
-    auto write_whole = [&](output_file& file, const std::string& text) {
-        try {
-            file.write(text);
-        } catch (const std::runtime_error& error) {
-            std::fprintf(stderr, "simulate: %s\n", error.what());
-            written = false;
-        }
-    };
-    const std::string table = statistics_table();
+    const std::string table = statistics_table() + (model ? estimate_text(*model) : "");
     if (outputs.statistics)
-        write_whole(*outputs.statistics, table);
+        written = write_whole(*outputs.statistics, table);
     else if (!options.quiet)
         // PUT's bytes have standard output to themselves.
         std::fputs(table.c_str(), std::strcmp(options.write_file, "-") == 0 ? stderr : stdout);
-    if (outputs.json) write_whole(*outputs.json, statistics_json(run_seconds));
+    if (outputs.json && !write_whole(*outputs.json, statistics_json(run_seconds))) written = false;
+    return written;
+}
+
+// The profile's files; false when one could not be written.
+bool write_profile(const simulate_options& options, const run_profile& profile) {
+    bool written = true;
+    if (outputs.profile && !write_whole(*outputs.profile, profile_report_text(profile, options.profile.json)))
+        written = false;
+    if (outputs.folded && !write_whole(*outputs.folded, profile_folded_text(profile))) written = false;
+    if (outputs.flame && !write_whole(*outputs.flame, profile_flame_svg(profile))) written = false;
     return written;
 }
 
@@ -155,7 +212,15 @@ bool write_statistics(const simulate_options& options, double run_seconds) {
 int main(int argc, char** argv) {
     set_host_float_mode();
     cordic_init();
-    const simulate_options options = parse_command_line(argc, argv);
+    simulate_options options = parse_command_line(argc, argv);
+    const std::optional<timing_model> timing = read_timing(options.timing_file);
+    const timing_model* model = timing ? &*timing : nullptr;
+    if (options.profile.any() && !engine_serves_profile(options.engine)) {
+        std::fprintf(stderr, "simulate: the %s engine cannot profile; the %s engine runs the program\n",
+                     engine_name(options.engine), engine_name(engine_kind::fast));
+        options.engine = engine_kind::fast;
+    }
+    pipeline_events_wanted = options.timing_file || options.stats_json;
     handle_signals(on_interrupt);
     if (!(fpx = open_input(options.execute_file))) usage();
     if (!(fpr = open_input(options.read_file))) usage();
@@ -170,6 +235,9 @@ int main(int argc, char** argv) {
     const std::string map = map_path(options.execute_file);
     if (options.uses_locations() && stat(map.c_str(), &map_status) == 0)
         inputs.push_back({"symbol map", map, map_status});
+    struct stat timing_status;
+    if (options.timing_file && stat(options.timing_file, &timing_status) == 0)
+        inputs.push_back({"timing model", options.timing_file, timing_status});
     output_file::note_inputs(inputs);
     open_outputs(options);
 
@@ -198,6 +266,7 @@ int main(int argc, char** argv) {
     }
     attach_write_file(write_fd,
                       std::strcmp(options.write_file, "-") == 0 ? "standard output" : options.write_file);
+    if (options.profile.any()) start_run_profile(options.execute_file, model);
     if (!options.step_command) run_shell_command = [](const char*) { return 0; };
     if (options.listing) list_code_at_stop = [] { print_listing_around(pc); };
     enable_interrupt_requests();
@@ -206,6 +275,10 @@ int main(int argc, char** argv) {
                                       : run_in_console(options.engine, options.max_instructions);
     const std::chrono::duration<double> run_time = std::chrono::steady_clock::now() - start;
     int exit_status = end == run_end::output_failed ? 1 : 0;
-    if (end == run_end::ended && !write_statistics(options, run_time.count())) exit_status = 1;
+    if (end == run_end::ended && !write_statistics(options, run_time.count(), model)) exit_status = 1;
+    // The profile's files after an abort too: the run so far.
+    if (options.profile.any() && (end == run_end::ended || end == run_end::aborted) &&
+        !write_profile(options, collected_profile(end == run_end::ended, model)))
+        exit_status = 1;
     finish_simulation(exit_status);
 }

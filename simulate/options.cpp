@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "cli/usage.h"
@@ -22,6 +23,11 @@ enum option_code {
     stats_json_option,
     stats_option,
     listing_option,
+    profile_option,
+    profile_format_option,
+    profile_folded_option,
+    flame_option,
+    timing_option,
 };
 
 const struct option options[] = {
@@ -36,6 +42,11 @@ const struct option options[] = {
     {"stats-json", required_argument, nullptr, stats_json_option},
     {"stats", required_argument, nullptr, stats_option},
     {"quiet", no_argument, nullptr, 'q'},
+    {"profile", required_argument, nullptr, profile_option},
+    {"profile-format", required_argument, nullptr, profile_format_option},
+    {"profile-folded", required_argument, nullptr, profile_folded_option},
+    {"flame", required_argument, nullptr, flame_option},
+    {"timing", required_argument, nullptr, timing_option},
     {"engine", required_argument, nullptr, engine_option},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, version_option},
@@ -70,6 +81,15 @@ const char help_text[] =
     "                               output\n"
     "  -q, --quiet                  no statistics table\n"
     "      --stats-json=FILE        the statistics also as JSON to FILE\n"
+    "\n"
+    "Where the time goes (the files are written at the end of the run, and after an abort):\n"
+    "      --profile=FILE           a flat profile and call graph by function, and the\n"
+    "                               counts and cache events of every word, to FILE\n"
+    "      --profile-format=FORMAT  text (the default) or json\n"
+    "      --profile-folded=FILE    the instructions by call stack, folded, to FILE\n"
+    "      --flame=FILE             a flame graph of the call stacks to FILE (SVG)\n"
+    "      --timing=FILE            a cycle estimate after the statistics, by the\n"
+    "                               timing model in FILE (with --profile, by function too)\n"
     "\n"
     "      --engine=fast            decoded blocks of instructions (the default)\n"
     "      --engine=reference       the table loop, one instruction at a time\n"
@@ -109,6 +129,7 @@ void command_line_error(const std::string& what) {
 
 simulate_options parse_command_line(int argc, char** argv) {
     simulate_options parsed;
+    bool format_given = false;
     for (int code; (code = getopt_long(argc, argv, short_options, options, nullptr)) != -1;) {
         switch (code) {
             case 'b': parsed.breakpoints.push_back(optarg); break;
@@ -120,6 +141,17 @@ simulate_options parse_command_line(int argc, char** argv) {
             case stats_json_option: parsed.stats_json = optarg; break;
             case stats_option: parsed.stats_file = optarg; break;
             case 'q': parsed.quiet = true; break;
+            case profile_option: parsed.profile.report = optarg; break;
+            case profile_format_option:
+                if (std::strcmp(optarg, "text") != 0 && std::strcmp(optarg, "json") != 0) {
+                    command_line_error(std::string("unknown profile format '") + optarg + "' (text or json)");
+                }
+                parsed.profile.json = std::strcmp(optarg, "json") == 0;
+                format_given = true;
+                break;
+            case profile_folded_option: parsed.profile.folded = optarg; break;
+            case flame_option: parsed.profile.flame = optarg; break;
+            case timing_option: parsed.timing_file = optarg; break;
             case listing_option: parsed.listing = true; break;
             case 'd': parsed.debug = true; break;
             case engine_option:
@@ -136,6 +168,7 @@ simulate_options parse_command_line(int argc, char** argv) {
     }
     if (parsed.trace_from && !parsed.trace_file) command_line_error("--trace-from needs --trace");
     if (parsed.quiet && parsed.stats_file) command_line_error("--quiet and --stats exclude each other");
+    if (format_given && !parsed.profile.report) command_line_error("--profile-format needs --profile");
     if (argc - optind != 3) usage();
     parsed.execute_file = argv[optind];
     parsed.read_file = argv[optind + 1];

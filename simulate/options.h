@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "simulate/engines/engine.h"
+#include "simulate/profiler/run_profile.h"
 
 struct simulate_options {
     engine_kind engine = engine_kind::fast;
@@ -23,12 +24,14 @@ struct simulate_options {
     const char* stats_json = nullptr;
     const char* stats_file = nullptr;  // the statistics table's file instead of standard output
     bool quiet = false;                // no statistics table
+    profile_outputs profile;
+    const char* timing_file = nullptr;
     const char* execute_file = nullptr;
     const char* read_file = nullptr;
     const char* write_file = nullptr;
 
     bool uses_locations() const {
-        return !breakpoints.empty() || !watches.empty() || trace_file || listing || debug;
+        return !breakpoints.empty() || !watches.empty() || trace_file || listing || debug || profile.any();
     }
 };
 

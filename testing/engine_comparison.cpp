@@ -12,6 +12,7 @@
 #include "isa/formats.h"
 #include "isa/instruction_words.h"
 #include "isa/program_image.h"
+#include "profile/image_functions.h"
 #include "simulate/core/console.h"
 #include "simulate/core/statistics.h"
 #include "simulate/core/write_file.h"
@@ -78,6 +79,13 @@ run_outcome run_on(engine_kind engine, const comparison_input& input) {
     stdout = open_memstream(&output, &output_length);  // the C library lets stdout be set
 
     load_image(fpx);
+    pipeline_events_wanted = true;
+    if (input.profiled) {
+        std::vector<uint32_t> starts;
+        const std::vector<uint32_t> code(mem, mem + (image_length + 3) / 4);
+        for (const profile_function& f : image_functions(code, nullptr)) starts.push_back(f.start);
+        start_profile(std::move(starts));
+    }
     for (uint32_t address : input.breakpoints) set_breakpoint(address);
     for (uint32_t address : input.watched) watch_word(address);
     // Every stop request is answered by going on, until the run ends or
@@ -117,12 +125,47 @@ run_outcome run_on(engine_kind engine, const comparison_input& input) {
     outcome.registers += status ? status : "(none)";
     outcome.counters.assign(op_count, op_count + opcode_count);
     outcome.counters.insert(outcome.counters.end(), fnct_count, fnct_count + function_count);
-    outcome.counters.insert(outcome.counters.end(), {fcache_count, pfcache_count, lcache_count});
+    outcome.counters.insert(outcome.counters.end(),
+                            {fcache_count, pfcache_count, lcache_count, taken_branch_count, load_use_count});
     outcome.tags.assign(fcache_tbl, fcache_tbl + cache_lines);
     outcome.tags.insert(outcome.tags.end(), lcache_tbl, lcache_tbl + cache_lines);
     outcome.memory.assign(mem, mem + memory_words);
+    if (input.profiled) {
+        settle_profile();
+        for (uint32_t address = 0; address < memory_words; ++address) {
+            const word_counts& c = profiled_words[address];
+            if (c.executions || c.ferr || c.lerr) outcome.profile_words.push_back({address, c});
+        }
+        outcome.contexts = call_contexts();
+        outcome.calls = function_calls();
+        stop_profile();
+    }
     return outcome;
 }
+
+namespace {
+
+std::string profile_difference(const run_outcome& a, const run_outcome& b) {
+    if (a.profile_words.size() != b.profile_words.size()) return "the profile's words";
+    for (size_t i = 0; i < a.profile_words.size(); ++i) {
+        const word_counts &x = a.profile_words[i].counts, &y = b.profile_words[i].counts;
+        if (a.profile_words[i].address != b.profile_words[i].address || x.executions != y.executions ||
+            x.weighted != y.weighted || x.taken != y.taken || x.load_uses != y.load_uses ||
+            x.ferr != y.ferr || x.pferr != y.pferr || x.lerr != y.lerr)
+            return "the profile's counts of word " + std::to_string(a.profile_words[i].address);
+    }
+    if (a.contexts.size() != b.contexts.size()) return "the profile's call contexts";
+    for (size_t i = 0; i < a.contexts.size(); ++i) {
+        const call_context &x = a.contexts[i], &y = b.contexts[i];
+        if (x.parent != y.parent || x.function != y.function || x.instructions != y.instructions ||
+            x.calls != y.calls)
+            return "the profile's call context " + std::to_string(i);
+    }
+    if (a.calls != b.calls) return "the profile's calls between functions";
+    return "";
+}
+
+}  // namespace
 
 std::string first_difference(const run_outcome& a, const run_outcome& b) {
     if (a.stops != b.stops) return "stops:\n" + a.stops + "against\n" + b.stops;
@@ -130,8 +173,8 @@ std::string first_difference(const run_outcome& a, const run_outcome& b) {
     for (size_t i = 0; i < a.counters.size(); ++i)
         if (a.counters[i] != b.counters[i])
             return "counter " + std::to_string(i) +
-                   " (op_count, fnct_count, FERR, PFERR, LERR): " + std::to_string(a.counters[i]) +
-                   " against " + std::to_string(b.counters[i]);
+                   " (op_count, fnct_count, FERR, PFERR, LERR, taken, load-use): " +
+                   std::to_string(a.counters[i]) + " against " + std::to_string(b.counters[i]);
     for (size_t i = 0; i < a.tags.size(); ++i)
         if (a.tags[i] != b.tags[i])
             return std::string(i < cache_lines ? "fetch" : "load") + " tag " +
@@ -142,6 +185,7 @@ std::string first_difference(const run_outcome& a, const run_outcome& b) {
             return "memory word " + std::to_string(i) + ": " + std::to_string(a.memory[i]) + " against " +
                    std::to_string(b.memory[i]);
     if (a.output != b.output) return "standard output:\n" + a.output + "\nagainst\n" + b.output;
+    if (const std::string profile = profile_difference(a, b); !profile.empty()) return profile;
     if (a.written != b.written) return "write_file differs";
     if (a.commands != b.commands) return "step commands:\n" + a.commands + "against\n" + b.commands;
     return "";
@@ -215,6 +259,7 @@ comparison_input program_from_bytes(const uint8_t* data, size_t size) {
     const uint8_t requests = in.next();
     for (int n = requests >> 6; n > 0; --n) input.breakpoints.push_back(in.next() % 96);
     for (int n = (requests >> 4) & 3; n > 0; --n) input.watched.push_back(in.next() % 96);
+    input.profiled = requests & 8;
 
     while (!in.empty() && at < max_program_words) {
         const uint8_t kind = in.next() % 20;

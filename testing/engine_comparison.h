@@ -4,10 +4,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "simulate/engines/engine.h"
+#include "simulate/engines/profile_counts.h"
 
 struct comparison_input {
     std::string image;                  // the image file's bytes
@@ -16,6 +18,13 @@ struct comparison_input {
     uint64_t limit = 100000;            // instructions in all
     std::vector<uint32_t> breakpoints;  // stop requests, each stop followed by going on
     std::vector<uint32_t> watched;
+    bool profiled = false;  // with the profile's counts, its functions those of the image's calls
+};
+
+// A word's profile counts, with its address.
+struct profiled_word {
+    uint32_t address;
+    word_counts counts;
 };
 
 // What a run leaves: the whole machine, and every byte it wrote.
@@ -25,9 +34,12 @@ struct run_outcome {
     std::string written;            // write_file
     std::string commands;           // the step commands the console would have run
     std::string registers;          // reg, pc, dpc, inst and status, as text
-    std::vector<int64_t> counters;  // op_count, fnct_count, the three miss counts
+    std::vector<int64_t> counters;  // op_count, fnct_count, the three miss counts, taken, load-use
     std::vector<uint32_t> tags;     // fcache_tbl, then lcache_tbl
     std::vector<uint32_t> memory;
+    std::vector<profiled_word> profile_words;  // those that counted anything, when profiled
+    std::vector<call_context> contexts;
+    std::map<std::pair<uint32_t, uint32_t>, uint64_t> calls;
 };
 
 // Runs `input` from a machine in its process-start state. The console runs

@@ -10,7 +10,7 @@ namespace {
 
 const std::string usage =
     "usage: disasm IMAGE [-d] [-b PC] [-n LINES] [-s] [--map MAP | --no-map] [--no-prefix]\n"
-    "              [--abi-names] [--aliases]\n";
+    "              [--abi-names] [--aliases] [--profile FILE]\n";
 
 class DisasmProgram : public ::testing::Test {
 protected:
@@ -267,6 +267,65 @@ TEST_F(DisasmProgram, ShowsTheCodeAtAConsoleStop) {
                              "         3  E000FFFF  JAL   r0, 3\n" +
                              separator + "\n";
     EXPECT_EQ(r.out.substr(0, stop.size()), stop);
+}
+
+// The counts of simulate --profile before each line: a loop of 3 rounds
+// whose LOAD misses each time, and a word that never ran.
+TEST_F(DisasmProgram, ProfileAnnotatesEveryWordWithItsCounts) {
+    assemble(R"(
+        ADDI r1, r0, 3
+loop:   LOAD r2, 100(r1)
+        ADDI r1, r1, -1
+        BNEI r1, 0, loop
+end:    HALT
+        ADDI r9, r0, 9
+)");
+    dir.write("in", "");
+    program_result run =
+        run_program(program_path("simulate"), {"--profile=p.txt", "prog.bin", "in", "out"}, "", dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    program_result r = disasm({"prog.bin", "--profile", "p.txt"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    // TOTAL 11; the LOAD reads 103, 102 and 101, each for the first time.
+    EXPECT_EQ(r.out,
+              "    exec%   executions     FERR    PFERR     LERR    address  word      instruction\n"
+              "*   9.09%            1        0        0        0          0  00010003  ADDI  r1, r0, 3\n"
+              "                                                                        loop:\n"
+              "*  27.27%            3        1        0        3          1  20420064  LOAD  r2, 100(r1)\n"
+              "*  27.27%            3        1        0        0          2  0041FFFF  ADDI  r1, r1, -1\n"
+              "*  27.27%            3        1        0        0          3  5040FFFD  BNEI  r1, 0, loop\n"
+              "                                                                        end:\n"
+              "*   9.09%            1        1        0        0          4  8000FFFF  BE    r0, r0, end\n"
+              "                                                           5  00090009  ADDI  r9, r0, 9\n");
+    // A window of it, as with the console's -b.
+    EXPECT_EQ(disasm({"prog.bin", "--profile", "p.txt", "-b", "4", "-n", "0"}).out,
+              "    exec%   executions     FERR    PFERR     LERR    address  word      instruction\n"
+              "                                                                        end:\n"
+              "*   9.09%            1        1        0        0 =>       4  8000FFFF  BE    r0, r0, end\n");
+}
+
+TEST_F(DisasmProgram, ProfileErrors) {
+    assemble("HALT\n");
+    dir.write("other.txt",
+              "# simulate profile\nimage 5 0x00000001\nTOTAL 1\n\n"
+              "Words: the counts of every word that counted any\n\n"
+              "   address   executions       FERR      PFERR       LERR\n         0 1 0 0 0\n");
+    dir.write("bad.txt", "Words: the counts of every word that counted any\n\nnothing\n");
+    const struct {
+        std::vector<std::string> args;
+        std::string error;
+    } cases[] = {
+        {{"prog.bin", "--profile", "none.txt"}, "disasm: cannot read none.txt: No such file or directory\n"},
+        {{"prog.bin", "--profile", "other.txt"},
+         "disasm: other.txt is the profile of another image than prog.bin\n"},
+        {{"prog.bin", "--profile", "bad.txt"}, "disasm: bad.txt: line 3: not the columns of the words\n"},
+        {{"prog.bin", "-s", "--profile", "bad.txt"}, "disasm: -s lists a source: it takes no --profile\n"},
+    };
+    for (const auto& c : cases) {
+        program_result r = disasm(c.args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, c.error);
+    }
 }
 
 }  // namespace

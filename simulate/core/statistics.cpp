@@ -17,6 +17,9 @@ int64_t fcache_count;
 int64_t pfcache_count;
 uint32_t lcache_tbl[cache_lines];
 int64_t lcache_count;
+int64_t taken_branch_count;
+int64_t load_use_count;
+void (*fetch_miss_hook)(uint32_t address, bool after_jump);
 
 uint32_t fetch_miss(uint32_t from, uint32_t next) {
     const bool sequential = next == from + 1;
@@ -29,6 +32,7 @@ uint32_t fetch_miss(uint32_t from, uint32_t next) {
     ++fcache_count;
     advance_epoch();
     fcache_tbl[cache_line(next)] = next;
+    if (fetch_miss_hook) fetch_miss_hook(next, !sequential);
     return next;
 }
 
@@ -89,5 +93,6 @@ void reset_statistics() {
     std::memset(fcache_tbl, 0, sizeof fcache_tbl);
     std::memset(lcache_tbl, 0, sizeof lcache_tbl);
     fcache_count = pfcache_count = lcache_count = 0;
+    taken_branch_count = load_use_count = 0;
     advance_epoch();
 }

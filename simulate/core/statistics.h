@@ -20,6 +20,18 @@ extern int64_t pfcache_count;  // of them, misses after a taken branch or jump (
 extern uint32_t lcache_tbl[cache_lines];
 extern int64_t lcache_count;  // LOAD misses (LERR)
 
+// What a timing model charges beyond each instruction's own cycles: the
+// conditional branches taken, and the LOADs whose destination register the
+// word after them reads. The fast engine counts them always, at no cost; the
+// table loop only while engines/profile_counts.h asks it to.
+extern int64_t taken_branch_count;
+extern int64_t load_use_count;
+
+// Called by every miss of the fetch model with the address looked up (within
+// memory) and whether it was not the next word: a profile's attribution of
+// FERR and PFERR to words. Null when nobody asks.
+extern void (*fetch_miss_hook)(uint32_t address, bool after_jump);
+
 // A miss of the fetch model changes a tag: it advances the epoch
 // (core/epoch.h), so that a fast engine sees that its look-ups may miss.
 uint32_t fetch_miss(uint32_t from, uint32_t next);

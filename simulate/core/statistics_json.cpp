@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "isa/codes.h"
 #include "simulate/core/statistics.h"
 #include "simulate/machine.h"
 
@@ -34,5 +35,8 @@ std::string statistics_json(double run_seconds) {
     return "{\"opcodes\": {" + counts(op_label, op_count) + "},\n \"functions\": {" +
            counts(fnct_label, fnct_count) + "},\n \"TOTAL\": " + std::to_string(total) +
            ", \"FERR\": " + std::to_string(fcache_count) + ", \"PFERR\": " + std::to_string(pfcache_count) +
-           ", \"LERR\": " + std::to_string(lcache_count) + ",\n " + timing + "}\n";
+           ", \"LERR\": " + std::to_string(lcache_count) +
+           ",\n \"taken_branches\": " + std::to_string(taken_branch_count) +
+           ", \"jumps\": " + std::to_string(op_count[opcode::JAL] + op_count[opcode::JR]) +
+           ", \"load_uses\": " + std::to_string(load_use_count) + ",\n " + timing + "}\n";
 }

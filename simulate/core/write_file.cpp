@@ -19,6 +19,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "files/output_file.h"
+
 const char* write_file_name = "write_file";
 const char* volatile signal_end_note = nullptr;
 
@@ -113,6 +115,7 @@ private:
     }
     if (const char* note = signal_end_note) line.add(note);
     line.write_to(STDERR_FILENO);
+    output_file::remove_temporaries();
 
     // The handler has reset the signal to its default action.
     sigset_t own;
@@ -129,6 +132,7 @@ private:
     ending = true;
     sigset_t others = termination_signals_but(SIGINT);
     sigprocmask(SIG_BLOCK, &others, nullptr);
+    output_file::remove_temporaries();
     if (descriptor >= 0 && !(write_held() && first_error == 0)) {
         message_line line;
         line.add("simulate: ");

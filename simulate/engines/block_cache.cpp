@@ -6,9 +6,11 @@
 
 #include "isa/codes.h"
 #include "isa/formats.h"
+#include "isa/register_reads.h"
 #include "simulate/core/epoch.h"
 #include "simulate/core/flagged_words.h"
 #include "simulate/core/statistics.h"
+#include "simulate/engines/profile_counts.h"
 #include "simulate/engines/stop_requests.h"
 
 block* block_at[memory_words];
@@ -55,15 +57,34 @@ bool collides(uint32_t first, uint32_t last, uint32_t target) {
     return same_line <= last && same_line != target;
 }
 
+bool is_conditional_branch(uint32_t word) { return is_branch(opcode_formats[op(word)]); }
+
+// Whether the LOAD `word` is followed by a word that reads its destination.
+bool load_used(uint32_t word, uint32_t next_word) {
+    return op(word) == opcode::LOAD && reads_register(next_word, rt(word));
+}
+
 void count_runs(block* b) {
-    if (b->runs == 0) return;
-    const int64_t runs = static_cast<int64_t>(b->runs);
+    const uint64_t runs = b->runs[0] + b->runs[1];
+    if (runs == 0) return;
     for (uint32_t i = 0; i < b->length; ++i) {
         uint32_t word = word_of(b->ops + i);
-        op_count[op(word)] += runs;
-        if (op(word) == opcode::CALC) fnct_count[fnct(word)] += runs;
+        op_count[op(word)] += static_cast<int64_t>(runs);
+        if (op(word) == opcode::CALC) fnct_count[fnct(word)] += static_cast<int64_t>(runs);
     }
-    b->runs = 0;
+    const bool branch = is_conditional_branch(b->last_word);
+    if (branch) taken_branch_count += static_cast<int64_t>(b->runs[1]);
+    load_use_count += static_cast<int64_t>(runs * b->load_uses);
+    if (profiled_words) {
+        for (uint32_t i = 0; i < b->length; ++i) {
+            const uint32_t word = word_of(b->ops + i);
+            count_word_runs(b->start + i, word, runs);
+            if (i + 1 < b->length && load_used(word, word_of(b->ops + i + 1)))
+                profiled_words[b->start + i].load_uses += runs;
+        }
+        if (branch) profiled_words[last_address(b)].taken += b->runs[1];
+    }
+    b->runs[0] = b->runs[1] = 0;
 }
 
 void drop_block(block* b) {
@@ -116,6 +137,7 @@ block* decode_block(uint32_t start) {
     for (;; ++address) {
         const uint32_t word = mem[address];
         word_flags[address] |= decoded_word;
+        if (address > start) b->load_uses += load_used(op_words[ops_used - 1], word);
         op_words[ops_used] = word;
         decoded_op& o = ops[ops_used++];
         o.f = decode_fields(word);
@@ -144,7 +166,9 @@ block* decode_block(uint32_t start) {
         }
     }
     b->length = static_cast<uint8_t>(address - start + 1);
+    b->last_word = op_words[ops_used - 1];
     b->exit[0] = address + 1;
+    if (closer == labels->close && op(b->last_word) == opcode::LOAD) closer = labels->close_after_load;
     if (closer) {
         op_words[ops_used] = 0;
         ops[ops_used++].code = closer;
@@ -172,14 +196,28 @@ uint32_t block_fetches(block* b, int k, uint32_t next) {
 }
 
 uint32_t partial_run(const block* b, uint32_t n) {
+    // The last of the n is the STORE: neither a branch nor a LOAD.
+    if (profiled_words) note_instructions(b->start, n, word_of(b->ops + n - 1));
     uint32_t at = b->start;
     for (uint32_t i = 0; i < n; ++i) {
         uint32_t word = word_of(b->ops + i);
         ++op_count[op(word)];
         if (op(word) == opcode::CALC) ++fnct_count[fnct(word)];
+        const bool used = i + 1 < n && load_used(word, word_of(b->ops + i + 1));
+        load_use_count += used;
+        if (profiled_words) {
+            count_word_runs(b->start + i, word, 1);
+            profiled_words[b->start + i].load_uses += used;
+        }
         at = fetch_next(b->start + i, b->start + i + 1);
     }
     return at;
+}
+
+void count_trailing_load(const block* b) {
+    if (!load_used(b->last_word, mem[b->exit[0] & address_mask])) return;
+    ++load_use_count;
+    if (profiled_words) ++profiled_words[last_address(b)].load_uses;
 }
 
 void fold_block_runs() {

@@ -4,10 +4,12 @@
 // breakpoint), each word decoded once into the engine's label for it and its
 // fields.
 //
-// A block counts its complete runs; they reach op_count and fnct_count
-// when the engine returns (fold_block_runs), when the block is dropped, and
-// never later than the counters can be seen. Every word of a block is
-// flagged decoded_word, so that a write to it drops the block.
+// A block counts its complete runs by the exit they left by; they reach
+// op_count and fnct_count, the taken branches and load-use pairs, and while
+// profiling the counts of its words (profile_counts.h), when the engine
+// returns (fold_block_runs), when the block is dropped, and never later than
+// the counters can be seen. Every word of a block is flagged decoded_word,
+// so that a write to it drops the block.
 //
 // Nothing is decoded before it runs, and the tables are zero-filled static
 // storage: a start-up touches none of it.
@@ -30,10 +32,12 @@ struct block {
     uint8_t length;      // instructions
     bool stampable[2];   // clean[k] may be set for exit k (see clean)
     bool register_jump;  // it ends with JR: exit[1] is the last target seen
+    uint8_t load_uses;   // LOADs in it whose next word, in it too, reads their destination
+    uint32_t last_word;  // of its last instruction
     decoded_op* ops;     // its instructions, then a closing op unless the last one leaves by itself
     uint32_t exit[2];    // [0] start + length; [1] a branch's or JAL's target, JR's last target
     block* chain[2];     // the block at exit[k], once known
-    uint64_t runs;       // complete runs not yet in the counters
+    uint64_t runs[2];    // complete runs by exit k not yet in the counters (a branch's [1]: taken)
     uint64_t clean[2];   // fetch_tag_changes when the fetch model last held the lines of all
                          // its sequential fetches and of exit k (JR: of the sequential ones);
                          // `unchained` while chain[k] is null, so that the hot path asks one
@@ -46,9 +50,10 @@ constexpr uint64_t unchained = UINT64_MAX;  // a count never reached
 struct engine_labels {
     const void* opcode[opcode_count];
     const void* function[function_count];
-    const void* close;          // after a last instruction that does not leave by itself
-    const void* close_checked;  // the same after GET or an undefined code: a message may be due
-    const void* dead;           // the first op of a dropped block that a chain still leads to
+    const void* close;             // after a last instruction that does not leave by itself
+    const void* close_after_load;  // the same after a LOAD: count_trailing_load, then close
+    const void* close_checked;     // the same after GET or an undefined code: a message may be due
+    const void* dead;              // the first op of a dropped block that a chain still leads to
 };
 
 // Blocks decoded with other labels are dropped (their runs counted).
@@ -78,6 +83,10 @@ uint32_t block_fetches(block* b, int k, uint32_t next);
 // Counts and looks up the first n instructions of a block directly (a run
 // that left early, after a STORE to a flagged word). Returns the pc.
 uint32_t partial_run(const block* b, uint32_t n);
+
+// A complete run of a block that ends with a LOAD (cut short before the
+// next word): whether that word reads the LOAD's destination.
+void count_trailing_load(const block* b);
 
 // Adds the complete runs of every block to the counters.
 void fold_block_runs();

@@ -15,6 +15,7 @@
 #include "simulate/core/statistics.h"
 #include "simulate/engines/block_cache.h"
 #include "simulate/engines/engine.h"
+#include "simulate/engines/profile_counts.h"
 #include "simulate/engines/stop_requests.h"
 
 namespace {
@@ -28,14 +29,14 @@ void note_exit(const block* b, uint32_t next, uint32_t at) {
 }
 
 // `limited`: the limit is counted down at every block exit, and the blocks
-// run whole only while it allows. The stop requests cost the hot path
-// nothing: a block ends before a breakpoint and is never chained to one,
-// a STORE to a watched word leaves its block, and an interrupt request
-// makes every exit leave the hot path; each then stops at `enter`.
+// run whole only while it allows. `profiled`: every complete run is noted in
+// the profile's call contexts, and every LOAD that misses (profile_counts.h). The stop requests cost the hot
+// path nothing: a block ends before a breakpoint and is never chained to one, a STORE to a watched word
+// leaves its block, and an interrupt request makes every exit leave the hot path; each then stops at `enter`.
 // flatten: every instruction's semantics, the floating-point unit's
 // arithmetic with them, is inlined here, whatever the inliner's growth
 // limits make of a program that grows around the engine.
-template <bool limited>
+template <bool limited, bool profiled>
 [[gnu::flatten]] stop_reason run_blocks_with(uint64_t& limit_left) {
     static engine_labels labels;
     if (!labels.close) {
@@ -71,6 +72,7 @@ template <bool limited>
         labels.close_checked = &&close_checked;
         labels.dead = &&dead;
         labels.close = &&close;
+        labels.close_after_load = &&close_after_load;
     }
     use_labels(labels);
 
@@ -93,12 +95,19 @@ template <bool limited>
         DISPATCH(); \
     } while (0)
 
+// A complete run of b, by exit K.
+#define RAN(K)                                                                        \
+    do {                                                                              \
+        ++b->runs[K];                                                                 \
+        if constexpr (limited) limit -= b->length;                                    \
+        if constexpr (profiled) note_instructions(b->start, b->length, b->last_word); \
+    } while (0)
+
 // A complete run of b leaves by exit K. The hot path: its fetch look-ups
 // all known to hit, its successor chained.
 #define EXIT(K)                                            \
     do {                                                   \
-        ++b->runs;                                         \
-        if constexpr (limited) limit -= b->length;         \
+        RAN(K);                                            \
         next_block = b->chain[K];                          \
         if (b->clean[K] != current_epoch()) [[unlikely]] { \
             k = K;                                         \
@@ -158,7 +167,15 @@ after_instruction:
 #define BODY_calc(name)
 #define BODY_immediate(name) \
     op_##name : semantics::name(o->f); NEXT();
-#define BODY_load BODY_immediate
+#define BODY_load(name)                                                                      \
+    op_##name : if constexpr (profiled) {                                                    \
+        const int64_t misses = lcache_count;                                                 \
+        semantics::name(o->f);                                                               \
+        if (lcache_count != misses) note_load_miss(b->start + static_cast<uint32_t>(o - b->ops)); \
+    } else {                                                                                 \
+        semantics::name(o->f);                                                               \
+    }                                                                                        \
+    NEXT();
 #define BODY_store(name) \
     op_##name : if (semantics::name(o->f)) [[unlikely]] goto left_after_store; NEXT();
 #define BODY_constant_branch(name) \
@@ -189,19 +206,18 @@ after_instruction:
 fn_undefined: semantics::fnct_error(o->f); NEXT();
 
 close:    EXIT(0);
+close_after_load: count_trailing_load(b); EXIT(0);
     // clang-format on
 
 close_checked:
     if (!status) EXIT(0);
-    ++b->runs;
-    if constexpr (limited) limit -= b->length;
+    RAN(0);
     k = 0;
     next = b->exit[0];
     goto exit_slowly;
 
 jumped:
-    ++b->runs;
-    if constexpr (limited) limit -= b->length;
+    RAN(1);
     next_block = b->chain[1];
     if (target != b->exit[1] || !next_block || b->clean[1] != current_epoch() ||
         fcache_tbl[cache_line(target)] != target) [[unlikely]] {
@@ -266,6 +282,7 @@ leave:
     if (ran) fold_block_runs();
     return why;
 #undef EXIT
+#undef RAN
 #undef NEXT
 #undef DISPATCH
 }
@@ -273,5 +290,7 @@ leave:
 }  // namespace
 
 stop_reason run_blocks(uint64_t& limit) {
-    return limit != no_limit ? run_blocks_with<true>(limit) : run_blocks_with<false>(limit);
+    if (profiled_words)
+        return limit != no_limit ? run_blocks_with<true, true>(limit) : run_blocks_with<false, true>(limit);
+    return limit != no_limit ? run_blocks_with<true, false>(limit) : run_blocks_with<false, false>(limit);
 }

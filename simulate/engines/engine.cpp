@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "simulate/engines/block_cache.h"
+#include "simulate/engines/profile_counts.h"
 #include "simulate/engines/stop_requests.h"
 #include "simulate/machine.h"
 
@@ -16,12 +17,13 @@ struct engine_entry {
     engine_kind kind;
     const char* name;
     stop_reason (*run)(uint64_t& limit);
+    bool serves_profile;  // it counts what profile_counts.h asks of an engine
 };
 
 // clang-format off
 constexpr engine_entry engines[] = {
-    {engine_kind::fast,      "fast",      run_blocks},
-    {engine_kind::reference, "reference", run_reference},
+    {engine_kind::fast,      "fast",      run_blocks,    true},
+    {engine_kind::reference, "reference", run_reference, true},
 };
 // clang-format on
 
@@ -39,6 +41,8 @@ const engine_entry& entry(engine_kind engine) {
 std::span<const engine_kind> all_engines() { return kinds; }
 
 const char* engine_name(engine_kind engine) { return entry(engine).name; }
+
+bool engine_serves_profile(engine_kind engine) { return entry(engine).serves_profile; }
 
 std::optional<engine_kind> engine_named(const char* name) {
     for (const engine_entry& e : engines)
@@ -64,6 +68,8 @@ stop_reason execute(engine_kind engine, uint64_t& limit) {
 
 void reset_machine() {
     drop_all_blocks(false);
+    stop_profile();
+    pipeline_events_wanted = false;
     clear_stop_requests();
     clear_machine_state();
 }

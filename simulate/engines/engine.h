@@ -20,6 +20,9 @@ std::span<const engine_kind> all_engines();
 // "fast" or "reference".
 const char* engine_name(engine_kind engine);
 std::optional<engine_kind> engine_named(const char* name);
+// Whether the engine counts what a profile needs (profile_counts.h); a run
+// to be profiled on one that does not goes to the table loop's.
+bool engine_serves_profile(engine_kind engine);
 
 enum class stop_reason {
     message,     // status is set after an instruction: the console is due

@@ -4,20 +4,31 @@
 // instruction.
 #include "simulate/core/statistics.h"
 #include "simulate/engines/engine.h"
+#include "simulate/engines/profile_counts.h"
 #include "simulate/engines/stop_requests.h"
 #include "simulate/machine.h"
 
 namespace {
 
+// What the table loop counts beyond the statistics: nothing, the taken
+// branches and load-use pairs, or those and the profile's counts
+// (profile_counts.h).
+enum class counting { table, events, profile };
+
 // Fetch, count, dispatch, advance, fetch model. Returns dpc, which the fetch
 // model leaves as it is: the loop need not read it again.
+template <counting counted>
 [[gnu::always_inline]] inline int32_t table_step() {
     const uint32_t address = static_cast<uint32_t>(pc);  // no handler writes pc
     inst = mem[address];
     dpc = 1;
     ++op_count[op(inst)];
+    [[maybe_unused]] const int64_t load_misses = lcache_count;
     op_behavior[op(inst)]();
     const int32_t step = dpc;
+    if constexpr (counted != counting::table)
+        count_table_instruction<counted == counting::profile>(address, inst, step,
+                                                              lcache_count != load_misses);
     pc = static_cast<int32_t>(fetch_next(address, address + static_cast<uint32_t>(step)));
     return step;
 }
@@ -26,7 +37,7 @@ namespace {
 // instruction; without them the loop asks only what the machine itself does
 // (an interrupt sets status), and for an interrupt that a message stop left
 // pending.
-template <bool checked>
+template <bool checked, counting counted>
 stop_reason run_table(uint64_t& limit) {
     if constexpr (!checked)
         if (stop_requested)
@@ -34,19 +45,32 @@ stop_reason run_table(uint64_t& limit) {
     for (bool first = true;; first = false) {
         if constexpr (checked)
             if (std::optional<stop_reason> stop = stop_before_instruction(limit, first)) return *stop;
-        const int32_t step = table_step();
+        const int32_t step = table_step<counted>();
         if constexpr (checked) --limit;
         if (status) return stop_reason::message;
         if (step == 0) return stop_reason::ended;
     }
 }
 
+template <counting counted>
+stop_reason run_counting(uint64_t& limit) {
+    return limit != no_limit || stop_requests_active() ? run_table<true, counted>(limit)
+                                                       : run_table<false, counted>(limit);
+}
+
 }  // namespace
 
-void step_instruction() { table_step(); }
+void step_instruction() {
+    if (profiled_words)
+        table_step<counting::profile>();
+    else
+        table_step<counting::events>();
+}
 
 stop_reason run_reference(uint64_t& limit) {
-    return limit != no_limit || stop_requests_active() ? run_table<true>(limit) : run_table<false>(limit);
+    if (profiled_words) return run_counting<counting::profile>(limit);
+    if (pipeline_events_wanted) return run_counting<counting::events>(limit);
+    return run_counting<counting::table>(limit);
 }
 
 stop_reason run_observed(uint64_t& limit) {
@@ -54,7 +78,7 @@ stop_reason run_observed(uint64_t& limit) {
         if (std::optional<stop_reason> stop = stop_before_instruction(limit, first)) return *stop;
         const uint32_t address = static_cast<uint32_t>(pc);
         const uint32_t word = mem[address];
-        table_step();
+        step_instruction();
         --limit;
         instruction_observer(address, word);
         if (status) return stop_reason::message;

@@ -59,7 +59,8 @@ TEST(DebuggingOptions, HelpNamesEveryOptionAndVersionExitsZero) {
     program_result help = run_program(program_path("simulate"), {"--help"});
     EXPECT_EQ(help.status, 0);
     for (const char* option : {"--break", "--watch", "--max-instructions", "--trace=", "--trace-from",
-                               "--no-step-command", "--stats-json", "--engine", "--help", "--version"})
+                               "--no-step-command", "--stats-json", "--profile=", "--profile-format",
+                               "--profile-folded", "--flame", "--timing", "--engine", "--help", "--version"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     EXPECT_EQ(run_program(program_path("simulate"), {"-h"}).out, help.out);
     program_result version = run_program(program_path("simulate"), {"--version"});

@@ -267,4 +267,45 @@ TEST(Engines, AgreeOnRandomPrograms) {
     }
 }
 
+// Profiled, the engines count the same for every word, call context and
+// call, and the words' counts add up to the table's: executions to TOTAL,
+// each cache model's events to its counter, the taken branches and load-use
+// pairs to theirs; the contexts' instructions to TOTAL too.
+void expect_profiles_agree_and_add_up(comparison_input input, const std::string& name) {
+    input.profiled = true;
+    const run_outcome reference = run_on(engine_kind::reference, input);
+    EXPECT_EQ(first_difference(reference, run_on(engine_kind::fast, input)), "") << name;
+    int64_t total = 0;
+    for (unsigned code = 0; code < opcode_count; ++code) total += reference.counters[code];
+    uint64_t sums[6] = {}, in_contexts = 0;
+    for (const profiled_word& w : reference.profile_words)
+        for (uint64_t& sum : sums) {
+            const uint64_t counts[] = {w.counts.executions, w.counts.ferr,  w.counts.pferr,
+                                       w.counts.lerr,       w.counts.taken, w.counts.load_uses};
+            sum += counts[&sum - sums];
+        }
+    for (const call_context& c : reference.contexts) in_contexts += c.instructions;
+    const size_t events = opcode_count + function_count;  // FERR, PFERR, LERR, taken, load-use
+    EXPECT_EQ(sums[0], static_cast<uint64_t>(total)) << name;
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(sums[i + 1], static_cast<uint64_t>(reference.counters[events + i])) << name << " " << i;
+    EXPECT_EQ(in_contexts, static_cast<uint64_t>(total)) << name;
+}
+
+TEST(Engines, ProfilesAgreeAndAddUp) {
+    for (const program_case& c : tricky_programs)
+        expect_profiles_agree_and_add_up(
+            input_of(assembled_image(c.source), c.read_file, c.answers, 3'000'000), c.name);
+    expect_profiles_agree_and_add_up(
+        input_of(file_bytes(BENCH_IMAGE_DIR "/integer_mix.bin"), words_to_bytes({300}), "", 100'000),
+        "integer mix");
+    std::mt19937 random(20261230);
+    for (int i = 0; i < 200; ++i) {
+        std::vector<uint8_t> bytes(64 + random() % 1024);
+        for (uint8_t& b : bytes) b = static_cast<uint8_t>(random());
+        expect_profiles_agree_and_add_up(program_from_bytes(bytes.data(), bytes.size()),
+                                         "random program " + std::to_string(i));
+    }
+}
+
 }  // namespace

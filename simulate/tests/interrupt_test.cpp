@@ -75,8 +75,11 @@ TEST(Signals, EndTheRunWithEveryBytePutWhereverTheyFindIt) {
                           ? assembled_image(program + "  .prefix \"echo listing; read line\"\n", true)
                           : assembled_image(program));
             dir.write("in.bin", "");
-            running_program simulate(program_path("simulate"),
-                                     simulate_args({"image.bin", "in.bin", "out.bin"}), dir.path());
+            // The statistics file, written whole at the end, is a temporary
+            // file while the run goes on: the signal's end removes it.
+            running_program simulate(
+                program_path("simulate"),
+                simulate_args({"--stats-json=stats.json", "image.bin", "in.bin", "out.bin"}), dir.path());
             ASSERT_TRUE(simulate.read_output_until(where == in_step_command ? "listing\n" : prompt));
             if (where == in_loop) {
                 simulate.write_input("b\n");
@@ -88,6 +91,7 @@ TEST(Signals, EndTheRunWithEveryBytePutWhereverTheyFindIt) {
             EXPECT_EQ(r.err,
                       "simulate: interrupted by " + std::string(name) + "; out.bin holds every byte PUT\n");
             EXPECT_EQ(dir.read("out.bin"), counted_bytes(where == in_loop ? 2000 : 1000));
+            EXPECT_EQ(dir.entries(), (std::vector<std::string>{"image.bin", "in.bin", "out.bin"}));
         }
     }
 }
