@@ -42,7 +42,7 @@ struct assembly_options {
     // the including file, in this order.
     std::vector<std::string> include_directories;
     // Where .include looks last: the standard library's folders
-    // (standard_include_directories in assemble/main.cpp).
+    // (standard_include_directories in assemble/source_files.h).
     std::vector<std::string> standard_directories;
     include_reader read_include = read_included_file;
     // The identity of the source itself as read_include would give it, so

@@ -119,19 +119,6 @@ options parse_arguments(int argc, char** argv) {
     return o;
 }
 
-// Where `.include "stdlib.s"` finds the standard library without -I: beside
-// an installed program, in ../share/processor_tools/asmlib from the folder of
-// the program itself; then in the folder the build names (ASMLIB_DIR, the
-// tree's asmlib/ by default).
-std::vector<std::string> standard_include_directories() {
-    std::vector<std::string> folders;
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) folders.push_back((program.parent_path() / "../share/processor_tools/asmlib").string());
-    folders.emplace_back(ASMLIB_DIR);
-    return folders;
-}
-
 // The files of one run: the image, and the map, the listing and the
 // dependencies when written.
 struct output {

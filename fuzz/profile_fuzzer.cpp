@@ -17,6 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             (i > 0 && read.words[i].address <= read.words[i - 1].address))
             std::abort();
     const std::vector<uint32_t> code(64, 0x8000FFFF);
-    if (listing(code, nullptr, profile_annotation(read)).empty()) std::abort();
+    if (listing(code, nullptr, {}, profile_annotation(read)).empty()) std::abort();
     return 0;
 }
