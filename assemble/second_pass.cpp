@@ -153,6 +153,7 @@ void assembler::make_line_map() {
         const uint32_t words = s.kind == piece::fill ? s.count : 1;
         if (words == 0) continue;
         uint32_t file, number;
+        if (s.loc < 0 && !options_.own_lines) continue;
         if (s.loc >= 0) {
             const loc_record& loc = locs_[static_cast<size_t>(s.loc)];
             int& known = loc_numbers[static_cast<size_t>(s.loc)];

@@ -64,6 +64,21 @@ TEST(AssemblyMap, SymbolsInTheirOrderAndDataRanges) {
     EXPECT_FALSE(a.map.image);
 }
 
+// A compiler's output, assembled as it is made, is no file to show: only
+// the words a .loc names have a line.
+TEST(AssemblyMap, OnlyTheLocLinesWhenTheSourceIsNoFile) {
+    assembly_options options;
+    options.own_lines = false;
+    const assembly a =
+        assemble("        NOP\n        .loc \"a.c\", 3\n        NOP\n        .loc\n        NOP\n", options);
+    ASSERT_TRUE(a.errors.empty()) << error_text(a.errors[0]);
+    ASSERT_EQ(a.map.lines.size(), 1u);
+    EXPECT_EQ(a.map.lines[0].start, 1u);
+    EXPECT_EQ(a.map.lines[0].length, 1u);
+    EXPECT_EQ(a.map.lines[0].line, 3u);
+    EXPECT_EQ(a.map.sources.at(a.map.lines[0].file).path, "a.c");
+}
+
 // Each word's line: that of its statement, in the file it was read from; a
 // macro's words come from the line that used it; .loc names another file's
 // line (a C source) for the words after it, until .loc alone or the end of
