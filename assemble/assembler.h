@@ -52,6 +52,10 @@ struct assembly_options {
     // Constants defined before the source's first line, as -D NAME=VALUE
     // (or NAME alone, for 1) gives them.
     std::vector<std::string> definitions;
+    // Whether the map names the lines of the source itself for the words
+    // that no .loc names: not for a source that is no file of its own (a
+    // compiler's output assembled as it is made).
+    bool own_lines = true;
 };
 
 // The step-command prefix (isa/program_image.h) holds the text zero-padded:

@@ -179,7 +179,11 @@ int assemble_file(const options& o) {
     outputs[0].bytes = image_bytes(program, o.with_prefix);
     program.map.image = stamp_of(outputs[0].bytes);
     for (auto& out : outputs) {
-        if (out.role == "symbol map") out.bytes = symbol_map_text(program.map);
+        if (out.role == "symbol map") {
+            // Its sources are named from its own folder, wherever it is read from.
+            relate_source_paths(program.map, out.file->target());
+            out.bytes = symbol_map_text(program.map);
+        }
         if (out.role == "listing") out.bytes = std::move(program.listing);
         if (out.role == "dependency file") out.bytes = make_rule(o.image, o.source, program.included);
         out.file->append(out.bytes.data(), out.bytes.size());

@@ -38,7 +38,17 @@ public:
             stub = std::string(far_stub) + ":\n        JR    " + r(target::scratch) + ", 0\n";
             ++result_.words;
         }
-        result_.text = "\n; " + heading + "\n" + tables_text_ + stub + f_.label + ":\n" + out_;
+        // The function's words before its first statement's line (its
+        // entry) come from that line too; a function of no C source (the
+        // library's) names none, and no line of another goes on into it.
+        std::string first_line = "        .loc\n";
+        for (const basic_block& block : f_.blocks)
+            for (const instruction& i : block.code)
+                if (i.op == opcode::line && first_line == "        .loc\n")
+                    first_line = i.file.empty() ? first_line
+                                                : "        .loc " + quoted_file(i.file) + ", " +
+                                                      std::to_string(i.line) + "\n";
+        result_.text = "\n; " + heading + "\n" + tables_text_ + stub + first_line + f_.label + ":\n" + out_;
         return std::move(result_);
     }
 
@@ -63,6 +73,12 @@ private:
     // The local label of block `b` as an instruction in block `from` names it.
     static std::string block_label(int b, int from) { return std::to_string(b) + (b > from ? "f" : "b"); }
 
+    // A file name as an assembler string: its quotes and backslashes escaped.
+    static std::string quoted_file(const std::string& name) {
+        std::string text = "\"";
+        for (char c : name) text += c == '"' || c == '\\' ? std::string{'\\', c} : std::string(1, c);
+        return text + "\"";
+    }
     void line(const std::string& text) { out_ += "        " + text + "\n"; }
     void op(const std::string& mnemonic, const std::string& operands) {
         result_.words += mnemonic == "LI" ? 3 : mnemonic == "ENTER" ? 4 : mnemonic == "LEAVE" ? 3 : 1;
@@ -179,6 +195,9 @@ private:
                 if (out_.size() >= comment.size() + 9 &&
                     out_.compare(out_.size() - comment.size() - 1, comment.size() + 1, comment + "\n") == 0)
                     return;
+                // The words that follow came from this line of the C source:
+                // the symbol map says so, and the debugger shows it.
+                if (!i.file.empty()) line(".loc " + quoted_file(i.file) + ", " + std::to_string(i.line));
                 line(comment);
                 return;
             }

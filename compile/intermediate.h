@@ -65,6 +65,7 @@ struct instruction {
     std::vector<int> uses, defs;  // call and ret: machine registers
     int line = 0;                 // line: the source line
     std::string text;             // line: the statement's source text
+    std::string file;             // line: the source file, as the compiler read it
 };
 
 struct basic_block {

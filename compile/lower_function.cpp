@@ -1,5 +1,7 @@
 // Lowering a function: its blocks, its entry (where the arguments arrive),
 // and its statements.
+#include <filesystem>
+
 #include "compile/argument_layout.h"
 #include "compile/lowering.h"
 #include "compile/target_registers.h"
@@ -112,7 +114,13 @@ void function_lowering::mark_line(source_position at) {
     instruction i;
     i.op = opcode::line;
     i.line = at.line;
-    if (facts_.files) i.text = std::string(facts_.files->line(at));
+    if (facts_.files) {
+        i.text = std::string(facts_.files->line(at));
+        // By its full path, which holds wherever the assembly is written;
+        // the library's own sources ("<stdio.c>") are no files.
+        if (at.file >= 0 && facts_.files->name(at.file).rfind('<', 0) != 0)
+            i.file = std::filesystem::absolute(facts_.files->name(at.file)).lexically_normal().string();
+    }
     emit(std::move(i));
 }
 

@@ -147,6 +147,7 @@ int compile_file(const options& o) {
         assembly_options a;
         a.source_name = o.output + " (compiled from " + settings.source_name + ")";
         a.standard_directories = standard_include_directories();
+        a.own_lines = false;  // the map names the C source's lines, from .loc
         assembly program = assemble(c.assembly, a);
         if (!program.errors.empty()) {
             std::cerr << "compile: the compiled program does not assemble:\n";
@@ -156,7 +157,10 @@ int compile_file(const options& o) {
         outputs[0].bytes = image_bytes(program);
         program.map.image = stamp_of(outputs[0].bytes);
         for (auto& out : outputs)
-            if (out.role == "symbol map") out.bytes = symbol_map_text(program.map);
+            if (out.role == "symbol map") {
+                relate_source_paths(program.map, out.file->target());
+                out.bytes = symbol_map_text(program.map);
+            }
     }
     for (auto& out : outputs) {
         if (out.role == "dependency file") out.bytes = make_rule(o.output, o.source, c.included);

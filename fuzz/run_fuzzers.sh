@@ -31,7 +31,7 @@ rm -rf "$c_programs"
 mkdir -p "$c_programs"
 cp "$here"/../compile/tests/programs/*.c "$here"/../examples/raytrace/raytrace.c "$c_programs"
 
-names="ppm scene assembler simulator engines trace vectors timing profile compiler"
+names="ppm scene assembler simulator engines trace vectors timing profile compiler symbol_map debug_console"
 for name in $names; do
     corpus=$work/corpus/$name
     [ -n "$suffix" ] && corpus=$scratch/$name

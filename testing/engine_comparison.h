@@ -18,7 +18,8 @@ struct comparison_input {
     uint64_t limit = 100000;            // instructions in all
     std::vector<uint32_t> breakpoints;  // stop requests, each stop followed by going on
     std::vector<uint32_t> watched;
-    bool profiled = false;  // with the profile's counts, its functions those of the image's calls
+    bool calls_tracked = false;  // the engines keep the shadow stack (shadow_stack.h)
+    bool profiled = false;       // with the profile's counts, its functions those of the image's calls
 };
 
 // A word's profile counts, with its address.
@@ -34,6 +35,7 @@ struct run_outcome {
     std::string written;            // write_file
     std::string commands;           // the step commands the console would have run
     std::string registers;          // reg, pc, dpc, inst and status, as text
+    std::string shadow_calls;       // the shadow stack's depth and frames, as text
     std::vector<int64_t> counters;  // op_count, fnct_count, the three miss counts, taken, load-use
     std::vector<uint32_t> tags;     // fcache_tbl, then lcache_tbl
     std::vector<uint32_t> memory;
@@ -54,5 +56,6 @@ std::string first_difference(const run_outcome& a, const run_outcome& b);
 // block and its own word; straight runs longer than a block whose fetch
 // lines collide; jumps into the middle of blocks and back; calls and
 // returns; GET at the end of the data; undefined codes; console answers
-// c, b and others; breakpoints and watched words; an instruction limit.
+// c, b and others; breakpoints and watched words; an instruction limit;
+// calls tracked or not.
 comparison_input program_from_bytes(const uint8_t* data, size_t size);

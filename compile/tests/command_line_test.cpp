@@ -131,7 +131,7 @@ TEST(CompileCommandLine, ErrorsLeaveNoOutput) {
 }
 
 // main's value stays in r1 (a1) when the run ends: the debug console shows
-// it, and a breakpoint takes a C function's name.
+// it, a breakpoint takes a C function's name, and a stop shows its C line.
 TEST(CompileCommandLine, TheDebuggerReadsMainsValueAndBreaksOnCNames) {
     temp_dir dir;
     dir.write("prog.c", square_program);
@@ -141,7 +141,8 @@ TEST(CompileCommandLine, TheDebuggerReadsMainsValueAndBreaksOnCNames) {
         run_program(program_path("simulate"), engine_args({"-d", "prog.bin", "/dev/null", "out"}),
                     "break square\ncontinue\nprint r1\ncontinue\nprint r1\n", dir.path());
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("(square) detected"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Message: Breakpoint at square (0x"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nprog.c:3: int square(int x) { return x * x; }\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("r1 = 0x00000005  signed 5"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("r1 = 0x0000002A  signed 42"), std::string::npos) << r.out;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -161,6 +162,18 @@ TEST(Trace, WithoutAMapNamesNoLabels) {
     EXPECT_EQ(trace.find("sub"), std::string::npos);
 }
 
+// Whether the run has begun: its first lines are in the trace file. A
+// signal sent before (the start is slow under the sanitizers) would end
+// the process as one at its start does.
+bool trace_begun(const temp_dir& dir, const std::string& trace) {
+    for (int i = 0; i < 10000; ++i) {
+        std::error_code error;
+        if (std::filesystem::file_size(dir / trace, error) > 0 && !error) return true;
+        usleep(1000);
+    }
+    return false;
+}
+
 // Ctrl-C stops the run with the trace complete; SIGTERM ends it at once,
 // and says what the trace may lack.
 TEST(Trace, CompleteAtAnInterruptAndReportedAtAnEnd) {
@@ -168,7 +181,7 @@ TEST(Trace, CompleteAtAnInterruptAndReportedAtAnEnd) {
     write_program(dir, "loop: ADDI r1, r1, 1\n      BE r0, r0, loop\n", "");
     running_program interrupted(program_path("simulate"),
                                 simulate_args({"-t", "t.txt", "image.bin", "in.bin", "out.bin"}), dir.path());
-    ASSERT_TRUE(interrupted.wait_for_cpu_ticks(2));
+    ASSERT_TRUE(trace_begun(dir, "t.txt"));
     interrupted.send(SIGINT);
     ASSERT_TRUE(interrupted.read_output_until("Message: Interrupted\n"));
     ASSERT_TRUE(interrupted.read_output_until("press 'c'"));
@@ -184,8 +197,8 @@ TEST(Trace, CompleteAtAnInterruptAndReportedAtAnEnd) {
     EXPECT_NE(stopped.out.find(r1), std::string::npos) << last;
 
     running_program ended(program_path("simulate"),
-                          simulate_args({"-t", "t.txt", "image.bin", "in.bin", "out.bin"}), dir.path());
-    ASSERT_TRUE(ended.wait_for_cpu_ticks(2));
+                          simulate_args({"-t", "t2.txt", "image.bin", "in.bin", "out.bin"}), dir.path());
+    ASSERT_TRUE(trace_begun(dir, "t2.txt"));
     ended.send(SIGTERM);
     program_result r = ended.finish();
     EXPECT_EQ(r.status, 128 + SIGTERM);
