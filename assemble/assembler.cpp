@@ -21,11 +21,12 @@ std::string plural(size_t n, const char* word) {
 
 assembler::assembler(std::string_view source, const assembly_options& options)
     : options_(options), max_words_(options.with_prefix ? max_program_words : memory_words) {
-    files_.push_back({options.source_name, options.source_identity.empty()
-                                               ? file_identity(options.source_name)
-                                               : options.source_identity});
+    files_.push_back(
+        {options.source_name,
+         options.source_identity.empty() ? file_identity(options.source_name) : options.source_identity,
+         source});
     if (!options.definitions.empty()) {
-        files_.push_back({"<command line>", "<command line>"});
+        files_.push_back({"<command line>", "<command line>", {}});
         std::string& lines = texts_.emplace_back();
         for (const std::string& d : options.definitions) {
             const size_t equals = d.find('=');

@@ -42,7 +42,7 @@ struct assembly_options {
     // the including file, in this order.
     std::vector<std::string> include_directories;
     // Where .include looks last: the standard library's folders
-    // (standard_include_directories in assemble/main.cpp).
+    // (standard_include_directories in assemble/source_files.h).
     std::vector<std::string> standard_directories;
     include_reader read_include = read_included_file;
     // The identity of the source itself as read_include would give it, so
@@ -52,6 +52,10 @@ struct assembly_options {
     // Constants defined before the source's first line, as -D NAME=VALUE
     // (or NAME alone, for 1) gives them.
     std::vector<std::string> definitions;
+    // Whether the map names the lines of the source itself for the words
+    // that no .loc names: not for a source that is no file of its own (a
+    // compiler's output assembled as it is made).
+    bool own_lines = true;
 };
 
 // The step-command prefix (isa/program_image.h) holds the text zero-padded:

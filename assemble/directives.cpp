@@ -16,6 +16,7 @@ void assembler::directive(int line, const source_line& parts) {
         {".include", &assembler::include_directive}, {".macro", &assembler::macro_directive},
         {".endm", &assembler::endm_directive},       {".prefix", &assembler::prefix_directive},
         {".error", &assembler::message_directive},   {".warning", &assembler::message_directive},
+        {".loc", &assembler::loc_directive},
     };
     auto it = directives.find(lower_case(parts.mnemonic));
     if (it == directives.end())
@@ -164,15 +165,19 @@ void assembler::read_included(int line, std::string_view at, const std::string& 
     if (found.text.size() > longest_source - included_bytes_)
         return error(line, at, "includes read more than " + std::to_string(longest_source) + " bytes in all");
     included_bytes_ += found.text.size();
-    files_.push_back({path, found.identity});
+    texts_.push_back(std::move(found.text));
+    files_.push_back({path, found.identity, texts_.back()});
     out_.included.push_back(path);
     const int file = static_cast<int>(files_.size() - 1);
     contexts_.push_back(
-        {"included from " + place_of(line), lines_[static_cast<size_t>(line)].context, false});
-    texts_.push_back(std::move(found.text));
+        {"included from " + place_of(line), lines_[static_cast<size_t>(line)].context, false, line});
+    // A .loc holds in the file that has it, not in the files it includes.
+    const int outer_loc = loc_;
+    loc_ = -1;
     reading_.push_back(file);
     read_text(file, texts_.back(), static_cast<int>(contexts_.size() - 1));
     reading_.pop_back();
+    loc_ = outer_loc;
 }
 
 void assembler::macro_directive(int line, const source_line& parts) {
@@ -211,4 +216,26 @@ void assembler::prefix_directive(int line, const source_line& parts) {
         return error(line, parts.mnemonic, "second .prefix (the first is " + where(prefix_line_, line) + ")");
     prefix_line_ = line;
     out_.prefix = std::move(*prefix);
+}
+
+// .loc "FILE", LINE: the words that follow came from LINE of FILE (a C
+// source, say), named beside the file that holds the .loc; .loc alone goes
+// back to the lines of this file.
+void assembler::loc_directive(int line, const source_line& parts) {
+    if (!operand_count(line, parts, 0, 2)) return;
+    if (parts.operands.empty()) {
+        loc_ = -1;
+        return;
+    }
+    if (parts.operands.size() != 2)
+        return error(line, parts.operands[0], ".loc takes a file and a line, or nothing");
+    auto name = string_operand(line, parts.operands[0]);
+    if (!name) return;
+    auto number = first_pass_value(line, parts.operands[1], ".loc line");
+    if (!number || !in_range(line, parts.operands[1], *number, 1, INT32_MAX, ".loc line")) return;
+    namespace fs = std::filesystem;
+    const fs::path holder = files_[static_cast<size_t>(lines_[static_cast<size_t>(line)].file)].name;
+    const fs::path file = fs::path(*name).is_absolute() ? fs::path(*name) : holder.parent_path() / *name;
+    locs_.push_back({file.lexically_normal().string(), static_cast<int>(*number)});
+    loc_ = static_cast<int>(locs_.size() - 1);
 }

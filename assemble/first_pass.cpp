@@ -112,6 +112,7 @@ void assembler::place(statement s) {
         symbols_[label].kind = s.data ? symbol_kind::data : symbol_kind::code;
     pending_labels_.clear();
     s.address = address_;
+    s.loc = loc_;
     address_ += words;
     statements_.push_back(std::move(s));
 }
@@ -240,7 +241,7 @@ void assembler::expand(int line, const source_line& parts, const macro& m) {
     expanded_lines_ += m.body.size();
     const unsigned expansion = ++expansions_;
     contexts_.push_back({"in macro " + in_quotes(m.name) + " used at " + place_of(line),
-                         lines_[static_cast<size_t>(line)].context, true});
+                         lines_[static_cast<size_t>(line)].context, true, line});
     const int context = static_cast<int>(contexts_.size() - 1);
     const size_t open_conditions = conditions_.size(), outer_floor = condition_floor_;
     condition_floor_ = open_conditions;

@@ -119,19 +119,6 @@ options parse_arguments(int argc, char** argv) {
     return o;
 }
 
-// Where `.include "stdlib.s"` finds the standard library without -I: beside
-// an installed program, in ../share/processor_tools/asmlib from the folder of
-// the program itself; then in the folder the build names (ASMLIB_DIR, the
-// tree's asmlib/ by default).
-std::vector<std::string> standard_include_directories() {
-    std::vector<std::string> folders;
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) folders.push_back((program.parent_path() / "../share/processor_tools/asmlib").string());
-    folders.emplace_back(ASMLIB_DIR);
-    return folders;
-}
-
 // The files of one run: the image, and the map, the listing and the
 // dependencies when written.
 struct output {
@@ -192,7 +179,11 @@ int assemble_file(const options& o) {
     outputs[0].bytes = image_bytes(program, o.with_prefix);
     program.map.image = stamp_of(outputs[0].bytes);
     for (auto& out : outputs) {
-        if (out.role == "symbol map") out.bytes = symbol_map_text(program.map);
+        if (out.role == "symbol map") {
+            // Its sources are named from its own folder, wherever it is read from.
+            relate_source_paths(program.map, out.file->target());
+            out.bytes = symbol_map_text(program.map);
+        }
         if (out.role == "listing") out.bytes = std::move(program.listing);
         if (out.role == "dependency file") out.bytes = make_rule(o.image, o.source, program.included);
         out.file->append(out.bytes.data(), out.bytes.size());

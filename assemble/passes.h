@@ -39,11 +39,19 @@ struct context_record {
     std::string note;  // "included from prog.s:3"
     int parent;
     bool macro;
+    int line;  // the line that included the file or used the macro
 };
 
 struct file_record {
     std::string name;
     std::string identity;
+    std::string_view text;  // as read, for the stamp of the symbol map's source entry
+};
+
+// A source line that .loc names for the words that follow it.
+struct loc_record {
+    std::string file;  // as the map names it: beside the file that holds the .loc
+    int line;
 };
 
 enum class piece {
@@ -69,6 +77,7 @@ struct statement {
     uint32_t word = 0;
     unsigned part = 0;
     int bias = 0;  // added to the value of a cimm operand (BGTI's cimm + 1)
+    int loc = -1;  // the .loc in force where it stands, into locs_
 };
 
 struct symbol {
@@ -197,6 +206,7 @@ private:
     void macro_directive(int line, const source_line& parts);
     void endm_directive(int line, const source_line& parts);
     void prefix_directive(int line, const source_line& parts);
+    void loc_directive(int line, const source_line& parts);
 
     // ---- Symbols and values (symbols.cpp)
 
@@ -232,6 +242,8 @@ private:
     unsigned reg(int line, std::string_view text);
     uint32_t immediate(const statement& s, std::string_view text);
     void make_map();
+    // The map's source and line entries: where each word came from.
+    void make_line_map();
     void make_listing();
 
     const assembly_options& options_;
@@ -260,6 +272,8 @@ private:
     uint32_t address_ = 0;
     bool too_long_ = false;
     int prefix_line_ = -1;
+    std::vector<loc_record> locs_;
+    int loc_ = -1;                      // the .loc in force in the file being read, or -1
     std::vector<uint32_t> load_words_;  // of the LI whose parts are being placed
     std::vector<condition> conditions_;
     size_t condition_floor_ = 0;  // conditions of the enclosing files and expansions

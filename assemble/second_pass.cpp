@@ -1,5 +1,7 @@
 // The second pass: every word from its statement, then the symbol map and
 // the listing.
+#include <unordered_map>
+
 #include "assemble/operand_text.h"
 #include "assemble/passes.h"
 #include "assemble/source_listing.h"
@@ -18,6 +20,7 @@ void assembler::second_pass() {
         }
     }
     make_map();
+    make_line_map();
     if (options_.listing) make_listing();
 }
 
@@ -131,6 +134,52 @@ void assembler::make_map() {
             ranges.back().length += words;
         else
             ranges.push_back({s.address, words, s.range});
+    }
+}
+
+void assembler::make_line_map() {
+    auto& map = out_.map;
+    // Each file, and each file that .loc names, is one source entry (a file
+    // included twice too), numbered as it first gives words.
+    std::unordered_map<std::string, uint32_t> numbers;
+    auto number_of = [&](const std::string& path, std::optional<image_stamp> stamp) {
+        auto [at, added] = numbers.emplace(path, static_cast<uint32_t>(map.sources.size()));
+        if (added) map.sources.push_back({path, stamp});
+        return at->second;
+    };
+    std::vector<int> file_numbers(files_.size(), -1);  // of each file record, once known
+    std::vector<int> loc_numbers(locs_.size(), -1);
+    for (const statement& s : statements_) {
+        const uint32_t words = s.kind == piece::fill ? s.count : 1;
+        if (words == 0) continue;
+        uint32_t file, number;
+        if (s.loc < 0 && !options_.own_lines) continue;
+        if (s.loc >= 0) {
+            const loc_record& loc = locs_[static_cast<size_t>(s.loc)];
+            int& known = loc_numbers[static_cast<size_t>(s.loc)];
+            if (known < 0) known = static_cast<int>(number_of(loc.file, std::nullopt));
+            file = static_cast<uint32_t>(known);
+            number = static_cast<uint32_t>(loc.line);
+        } else {
+            // The words of a macro come from the line that used it.
+            int line = s.line;
+            for (int c = lines_[static_cast<size_t>(line)].context;
+                 c >= 0 && contexts_[static_cast<size_t>(c)].macro;
+                 c = lines_[static_cast<size_t>(line)].context)
+                line = contexts_[static_cast<size_t>(c)].line;
+            const line_record& l = lines_[static_cast<size_t>(line)];
+            int& known = file_numbers[static_cast<size_t>(l.file)];
+            const file_record& f = files_[static_cast<size_t>(l.file)];
+            if (known < 0) known = static_cast<int>(number_of(f.name, stamp_of(f.text)));
+            file = static_cast<uint32_t>(known);
+            number = static_cast<uint32_t>(l.number);
+        }
+        auto& lines = map.lines;
+        if (!lines.empty() && lines.back().file == file && lines.back().line == number &&
+            lines.back().start + lines.back().length == s.address)
+            lines.back().length += words;
+        else
+            lines.push_back({s.address, words, file, number});
     }
 }
 

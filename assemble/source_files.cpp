@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 // "-" is standard input.
 source_file::source_file(const std::string& path)
@@ -52,4 +53,13 @@ included_text read_included_file(const std::string& path) {
         found.error = error.reason();  // the assembler names the file itself
     }
     return found;
+}
+
+std::vector<std::string> standard_include_directories() {
+    std::vector<std::string> folders;
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) folders.push_back((program.parent_path() / "../share/processor_tools/asmlib").string());
+    folders.emplace_back(ASMLIB_DIR);
+    return folders;
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 // Far more than any program needs (the memory holds 1,048,576 words), and a
 // bound for an endless stream such as /dev/zero.
@@ -56,3 +57,9 @@ std::string file_identity(const std::string& path);
 
 // The files of the file system, through source_file.
 included_text read_included_file(const std::string& path);
+
+// Where `.include "stdlib.s"` finds the standard library without -I: beside
+// an installed program, in ../share/processor_tools/asmlib from the folder of
+// the program itself; then in the folder the build names (ASMLIB_DIR, the
+// tree's asmlib/ by default). assemble and compile look there.
+std::vector<std::string> standard_include_directories();

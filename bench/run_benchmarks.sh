@@ -14,11 +14,12 @@
 # 32767, and the ray tracer on its demo scene with its instruction mix. Then
 # the integer and memory loops on qemu-user's riscv64 JIT against the
 # default engine (when Debian's qemu-user and gcc-riscv64-linux-gnu are
-# there), what the debugger's stops and a profile cost, where the SIN/COS mix
-# spends its host instructions, simulate's start-up against a bare /bin/true,
-# fpucheck's cycle rate against the bare shell pipeline, with its batched and
-# parallel rates against the classic one, and tracecmp's throughput against
-# cmp's on the same two traces. The figures go to
+# there), what the debugger's stops, its console (on a run that reaches no
+# stop) and a profile cost, where the SIN/COS mix spends its host
+# instructions, simulate's start-up against a bare /bin/true and with a map
+# of a million labels, fpucheck's cycle rate against the bare shell
+# pipeline, with its batched and parallel rates against the classic one, and
+# tracecmp's throughput against cmp's on the same two traces. The figures go to
 # BUILD_DIR/bench.json as well.
 set -eu
 build=$(cd "$1" && pwd)
@@ -240,6 +241,26 @@ for engine in ${engines% reference}; do
     done
 done
 
+# What the debug console costs a run that reaches no stop: simulate -d told
+# to continue, the calls tracked for its frames, on each engine.
+debug_host() {
+    engine=$1 input=$2
+    printf 'continue\n' | valgrind --tool=callgrind --callgrind-out-file=/dev/null "$bin/simulate" \
+        --engine="$engine" -d "$image" "$input" /dev/null 2>&1 >/dev/null | awk '/Collected/ { print $4 }'
+}
+echo
+echo "integer_mix with the debug console (continue, no stop reached), host instructions per simulated instruction:"
+small_total=$(total "$default" "$image" small.in)
+big_total=$(total "$default" "$image" big.in)
+for engine in $engines; do
+    plain=$(per_instruction "$engine" "$image" small.in "$image" big.in)
+    debug=$(echo "$(debug_host "$engine" big.in) $(debug_host "$engine" small.in) $big_total $small_total" |
+        awk '{ printf "%.2f", ($1 - $2) / ($3 - $4) }')
+    printf '  %-10s %6s plain %6s with -d  %s\n' "$engine" "$plain" "$debug" \
+        "$(echo "$debug $plain" | awk '{ printf "%+.1f %%", ($1 / $2 - 1) * 100 }')"
+    json="$json, {\"engine\": \"$engine\", \"option\": \"-d\", \"host_per_instruction\": $debug, \"plain\": $plain}"
+done
+
 # Where the SIN/COS mix's host instructions go, per simulated instruction,
 # by function (its own instructions and those inlined into it, not those of
 # what it calls); the static binary's functions are named from its symbol
@@ -269,6 +290,19 @@ echo
 echo "simulate start-up: $(echo "$startup" | awk '{ printf "%.0f", $1 * 1e6 }') us," \
      "/bin/true: $(echo "$true_start" | awk '{ printf "%.0f", $1 * 1e6 }') us, ratio $startup_ratio"
 json="$json], \"startup_seconds\": $startup, \"true_seconds\": $true_start, \"startup_ratio\": $startup_ratio"
+
+# The symbol map of a big program: an image with a map of 1,000,000
+# labels, started with a breakpoint on the last one (the whole map read and
+# looked up), against the same start without a map.
+awk 'BEGIN { print "map 2"; for (i = 0; i < 1000000; i++) printf "symbol label_%d %d code\n", i, i % 1048576 }' \
+    > one.bin.map
+cp one.bin plain.bin
+with_map=$("$bin/process_timer" 5 "$bin/simulate" -b label_999999 one.bin empty.in out.bin)
+without_map=$("$bin/process_timer" 5 "$bin/simulate" -b 0 plain.bin empty.in out.bin)
+echo
+echo "simulate -b on the last of 1,000,000 labels: $(echo "$with_map" | awk '{ printf "%.3f", $1 }') s" \
+     "(without a map: $(echo "$without_map" | awk '{ printf "%.3f", $1 }') s)"
+json="$json, \"million_label_start_seconds\": $with_map"
 
 if [ -x "$here/fpucheck_rate.sh" ] && [ -f "$bin/fpucheck" ]; then
     echo

@@ -10,6 +10,7 @@
 declare -A _processor_tools_operands=(
     [simulate]='bin *'               # the image, then read_file and write_file
     [assemble]='s'                   # assembly source
+    [compile]='c'                    # C source
     [disasm]='bin'                   # a program image
     [fpucheck]=''
     [sinprobe]=''

@@ -24,6 +24,7 @@ else
     "$bin/assemble" "$examples/mandelbrot.s" -o "$work/mandelbrot.bin" \
         --listing-command "$bin/disasm mandelbrot.bin"
     "$bin/assemble" "$examples/raytrace/raytrace.s" -o "$work/raytrace.bin"
+    "$bin/compile" "$examples/raytrace/raytrace.c" -o "$work/raytrace_c.bin"
 fi
 cd "$work"
 
@@ -80,3 +81,21 @@ fi
 echo "(the two pictures are equal byte for byte, $(sed -n 2p raytrace.ppm) included)"
 echo "\$ pnmtopng raytrace.ppm > $png"
 pnmtopng raytrace.ppm > "$png"
+
+echo
+echo "== the same ray tracer in C (raytrace/raytrace.c), compiled by compile into"
+echo "   raytrace_c.bin, on the same scene"
+echo "\$ simulate raytrace_c.bin raytrace_scene.bin raytrace_c.ppm"
+"$bin/simulate" raytrace_c.bin raytrace_scene.bin raytrace_c.ppm > raytrace_c.stats
+if [ "$(head -c 8 raytrace_c.ppm)" = "# error:" ]; then
+    echo "demo.sh: the ray tracer in C rendered no picture: $(cat raytrace_c.ppm)" >&2
+    exit 1
+fi
+if ! cmp -s raytrace_c.ppm raytrace_reference.ppm; then
+    echo "demo.sh: raytrace_c.ppm and raytrace_reference.ppm differ" >&2
+    exit 1
+fi
+echo "(equal byte for byte to the reference's picture too)"
+echo "-- the instructions each took:"
+echo "   assembly: $(grep TOTAL raytrace.stats)"
+echo "   C:        $(grep TOTAL raytrace_c.stats)"

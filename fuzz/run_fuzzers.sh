@@ -26,8 +26,12 @@ programs=$work/programs
 rm -rf "$programs"
 mkdir -p "$programs"
 cp "$here"/../examples/*.s "$here"/../bench/*.s "$here"/../fpucheck/*.s "$programs"
+c_programs=$work/c_programs
+rm -rf "$c_programs"
+mkdir -p "$c_programs"
+cp "$here"/../compile/tests/programs/*.c "$here"/../examples/raytrace/raytrace.c "$c_programs"
 
-names="ppm scene assembler simulator engines trace vectors timing profile"
+names="ppm scene assembler simulator engines trace vectors timing profile compiler symbol_map debug_console"
 for name in $names; do
     corpus=$work/corpus/$name
     [ -n "$suffix" ] && corpus=$scratch/$name
@@ -36,6 +40,7 @@ for name in $names; do
     [ -f "$here/$name.dict" ] && dict=-dict=$here/$name.dict
     programs_as_seeds=""
     [ "$name" = assembler ] && programs_as_seeds=$programs
+    [ "$name" = compiler ] && programs_as_seeds=$c_programs
     "$build/tests/fuzz_$name" -max_total_time="$seconds" -timeout=10 ${dict:+"$dict"} \
         -artifact_prefix="$work/findings/$name-" "$corpus" "$here/corpus/$name" \
         ${programs_as_seeds:+"$programs_as_seeds"} > "$work/logs/$name$suffix.log" 2>&1 &

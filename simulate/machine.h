@@ -55,5 +55,6 @@ void fnct_error();
 void load_image(FILE* image);
 
 // The registers, memory, pc, dpc, inst, status and the statistics as at
-// process start (engines/engine.h resets the rest of the machine with them).
+// process start (engines/engine.h resets the rest of the machine with them;
+// the debug console's `run` loads the image over them again).
 void clear_machine_state();

@@ -52,11 +52,13 @@ input_file input_named(const char* role, const char* name, FILE* file) {
 }
 
 // Ctrl-C stops a run in the console, and aborts it there (write_file
-// complete) while the console waits for an answer; elsewhere (in the step
-// command, at the very start or end) it ends the process as SIGTERM does.
+// complete) while the step-mode console waits for an answer; at the debug
+// console's prompt the session goes on; elsewhere (in the step command, at
+// the very start or end) it ends the process as SIGTERM does.
 interrupt_meaning on_interrupt() {
     if (interrupt_running_engine()) return interrupt_meaning::stop;
-    if (interrupt_waiting_console() || interrupt_waiting_debug_console()) return interrupt_meaning::abort;
+    if (interrupt_waiting_debug_console()) return interrupt_meaning::note;
+    if (interrupt_waiting_console()) return interrupt_meaning::abort;
     return interrupt_meaning::end;
 }
 
@@ -117,6 +119,37 @@ void open_outputs(const simulate_options& options) {
 }
 
 const char* trace_name = nullptr;
+
+// The debug console's `run`: the image loaded afresh from its file (and its
+// map again if the image changed), the machine as at the start, read_file
+// from its start, write_file emptied.
+image_stamp loaded;  // of the image as last loaded from its file
+
+std::string_view image_in_memory() { return {reinterpret_cast<const char*>(mem), image_length}; }
+
+std::string restart_program(const simulate_options& options) {
+    FILE* image = open_input(options.execute_file);
+    if (!image || image == stdin)
+        return std::string("cannot read ") + options.execute_file + " again" +
+               (image ? ": it is standard input" : std::string(": ") + std::strerror(errno));
+    if (!restart_write_file())
+        return std::string("cannot empty ") + options.write_file + ": " + std::strerror(errno);
+    clear_machine_state();
+    load_image(image);
+    std::fclose(image);
+    const image_stamp now = stamp_of(image_in_memory());
+    if (now != loaded) {
+        std::printf("%s has changed: its symbols are read again\n", options.execute_file);
+        load_image_symbols(options.execute_file);
+        loaded = now;
+    }
+    rebase_watches();
+    std::clearerr(fpr);
+    if (std::fseek(fpr, 0, SEEK_SET) != 0)
+        std::printf("read_file %s cannot go back to its start: GET reads on from where it is\n",
+                    options.read_file);
+    return "";
+}
 
 // The timing model of --timing, read before anything else is opened.
 std::optional<timing_model> read_timing(const char* path) {
@@ -227,6 +260,7 @@ int main(int argc, char** argv) {
     if (!(fpx = open_input(options.execute_file))) usage();
     if (!(fpr = open_input(options.read_file))) usage();
     load_image(fpx);
+    loaded = stamp_of(image_in_memory());
     if (looks_like_text(std::string_view(reinterpret_cast<const char*>(mem), image_length)))
         fail(std::string(options.execute_file) +
              " looks like assembly source, not a program image (assemble it first)");
@@ -256,7 +290,7 @@ int main(int argc, char** argv) {
             if (!out)
                 fail(std::string("cannot open trace ") + options.trace_file + ": " + std::strerror(errno));
         }
-        start_trace(out, trace_from);
+        start_trace(out, trace_from, options.trace_limit);
         signal_end_note = "; the trace may lack its last lines";
         trace_name = out == stderr ? "on standard error" : options.trace_file;
     }
@@ -273,10 +307,11 @@ int main(int argc, char** argv) {
     if (options.listing) list_code_at_stop = [] { print_listing_around(pc); };
     enable_interrupt_requests();
     const auto start = std::chrono::steady_clock::now();
-    const run_end end = options.debug ? debug_run(options.engine, options.max_instructions)
+    const run_end end = options.debug ? debug_run({options.engine, options.max_instructions,
+                                                   [&options] { return restart_program(options); }})
                                       : run_in_console(options.engine, options.max_instructions);
     const std::chrono::duration<double> run_time = std::chrono::steady_clock::now() - start;
-    int exit_status = end == run_end::output_failed ? 1 : 0;
+    int exit_status = end == run_end::output_failed || debug_output_failed() ? 1 : 0;
     if (end == run_end::ended && !write_statistics(options, run_time.count(), model)) exit_status = 1;
     // The profile's files after an abort too: the run so far.
     if (options.profile.any() && (end == run_end::ended || end == run_end::aborted) &&

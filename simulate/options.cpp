@@ -19,6 +19,7 @@ enum option_code {
     help_option,
     version_option,
     trace_from_option,
+    trace_limit_option,
     no_step_command_option,
     stats_json_option,
     stats_option,
@@ -36,6 +37,7 @@ const struct option options[] = {
     {"max-instructions", required_argument, nullptr, 'n'},
     {"trace", required_argument, nullptr, 't'},
     {"trace-from", required_argument, nullptr, trace_from_option},
+    {"trace-limit", required_argument, nullptr, trace_limit_option},
     {"no-step-command", no_argument, nullptr, no_step_command_option},
     {"listing", no_argument, nullptr, listing_option},
     {"debug", no_argument, nullptr, 'd'},
@@ -77,6 +79,8 @@ const char help_text[] =
     "  -t, --trace=FILE             one line per instruction executed to FILE\n"
     "                               (- for standard error)\n"
     "      --trace-from=LOC         trace from the first time pc reaches LOC\n"
+    "      --trace-limit=N          at most N lines of trace, then a last line that\n"
+    "                               says so; the run goes on untraced\n"
     "      --stats=FILE             the statistics table to FILE instead of standard\n"
     "                               output\n"
     "  -q, --quiet                  no statistics table\n"
@@ -102,8 +106,9 @@ const char help_text[] =
     "  -h, --help                   this text\n"
     "      --version                the version\n"
     "\n"
-    "LOC is a word address (decimal or 0x hex) or a label of the image's symbol\n"
-    "map, execute_file.map, which assemble writes beside the image.\n"
+    "LOC is a word address (decimal or 0x hex), a label of the image's symbol\n"
+    "map, execute_file.map, which assemble writes beside the image, FILE:LINE of a\n"
+    "source line, or an expression of the debug console (loop+3).\n"
     "\n"
     "read_file - is standard input; write_file - is standard output, and the\n"
     "statistics table then goes to standard error. An output that is the same\n"
@@ -112,12 +117,12 @@ const char help_text[] =
     "line (the usage line), a file that cannot be read or written, or an image\n"
     "that is assembly source; 128 + N after signal N.\n";
 
-uint64_t positive_count(const char* text) {
+uint64_t positive_count(const char* option, const char* text) {
     char* end;
     errno = 0;
     const unsigned long long n = std::strtoull(text, &end, 10);
     if (*text < '0' || *text > '9' || *end || errno || n == 0)
-        command_line_error(std::string("--max-instructions '") + text + "' is not a count above 0");
+        command_line_error(std::string(option) + " '" + text + "' is not a count above 0");
     return n;
 }
 
@@ -140,9 +145,10 @@ simulate_options parse_command_line(int argc, char** argv) {
         switch (code) {
             case 'b': parsed.breakpoints.push_back(optarg); break;
             case 'w': parsed.watches.push_back(optarg); break;
-            case 'n': parsed.max_instructions = positive_count(optarg); break;
+            case 'n': parsed.max_instructions = positive_count("--max-instructions", optarg); break;
             case 't': parsed.trace_file = optarg; break;
             case trace_from_option: parsed.trace_from = optarg; break;
+            case trace_limit_option: parsed.trace_limit = positive_count("--trace-limit", optarg); break;
             case no_step_command_option: parsed.step_command = false; break;
             case stats_json_option: parsed.stats_json = optarg; break;
             case stats_option: parsed.stats_file = optarg; break;
@@ -175,6 +181,8 @@ simulate_options parse_command_line(int argc, char** argv) {
         }
     }
     if (parsed.trace_from && !parsed.trace_file) command_line_error("--trace-from needs --trace");
+    if (parsed.trace_limit != UINT64_MAX && !parsed.trace_file)
+        command_line_error("--trace-limit needs --trace");
     if (parsed.quiet && parsed.stats_file) command_line_error("--quiet and --stats exclude each other");
     if (format_given && !parsed.profile.report) command_line_error("--profile-format needs --profile");
     if (argc - optind != 3) usage();

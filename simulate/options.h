@@ -21,7 +21,8 @@ struct simulate_options {
     uint64_t max_instructions = no_limit;  // the instructions between two limit stops
     const char* trace_file = nullptr;      // "-": standard error
     const char* trace_from = nullptr;
-    bool step_command = true;  // whether a stop runs the image's step command
+    uint64_t trace_limit = UINT64_MAX;  // the most lines of the trace
+    bool step_command = true;           // whether a stop runs the image's step command
     const char* stats_json = nullptr;
     const char* stats_file = nullptr;  // the statistics table's file instead of standard output
     bool quiet = false;                // no statistics table

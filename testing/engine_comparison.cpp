@@ -17,6 +17,7 @@
 #include "simulate/core/statistics.h"
 #include "simulate/core/write_file.h"
 #include "simulate/engines/run.h"
+#include "simulate/engines/shadow_stack.h"
 #include "simulate/engines/stop_requests.h"
 #include "simulate/machine.h"
 
@@ -77,6 +78,7 @@ const char* end_name(run_end end) {
         case run_end::breakpoint: return "breakpoint";
         case run_end::watch: return "watch";
         case run_end::interrupt: return "interrupt";
+        case run_end::requested: return "requested";
     }
     return "?";
 }
@@ -105,6 +107,7 @@ run_outcome run_on(engine_kind engine, const comparison_input& input) {
     stdout = open_memstream(&output, &output_length);  // the C library lets stdout be set
 
     load_image(fpx);
+    track_calls(input.calls_tracked);
     pipeline_events_wanted = true;
     if (input.profiled) {
         std::vector<uint32_t> starts;
@@ -149,6 +152,12 @@ run_outcome run_on(engine_kind engine, const comparison_input& input) {
     std::snprintf(text, sizeof text, "pc=%d dpc=%d inst=%08X status=", pc, dpc, inst);
     outcome.registers += text;
     outcome.registers += status ? status : "(none)";
+    outcome.shadow_calls = "depth " + std::to_string(call_depth()) + ":";
+    for (size_t n = 0; n < frames_held(); ++n) {
+        const shadow_frame f = frame_from_top(n);
+        std::snprintf(text, sizeof text, " %u/%u", f.return_address, f.caller_sp);
+        outcome.shadow_calls += text;
+    }
     outcome.counters.assign(op_count, op_count + opcode_count);
     outcome.counters.insert(outcome.counters.end(), fnct_count, fnct_count + function_count);
     outcome.counters.insert(outcome.counters.end(),
@@ -196,6 +205,8 @@ std::string profile_difference(const run_outcome& a, const run_outcome& b) {
 std::string first_difference(const run_outcome& a, const run_outcome& b) {
     if (a.stops != b.stops) return "stops:\n" + a.stops + "against\n" + b.stops;
     if (a.registers != b.registers) return "registers:\n" + a.registers + "\nagainst\n" + b.registers;
+    if (a.shadow_calls != b.shadow_calls)
+        return "shadow stack:\n" + a.shadow_calls + "\nagainst\n" + b.shadow_calls;
     for (size_t i = 0; i < a.counters.size(); ++i)
         if (a.counters[i] != b.counters[i])
             return "counter " + std::to_string(i) +
@@ -348,6 +359,7 @@ comparison_input program_from_bytes(const uint8_t* data, size_t size) {
         patch(load_at, encode::load(10, static_cast<int32_t>(at), 8));
         emit(rewritten);
     };
+    input.calls_tracked = requests & 4;
 
     while (!in.empty() && at < max_program_words) {
         const uint8_t kind = in.next() % 23;

@@ -22,7 +22,8 @@ struct comparison_input {
     // An interrupt is requested while GET reads byte number interrupt_at_read
     // (from 1) of read_file, as a signal arriving then would; 0: none.
     unsigned interrupt_at_read = 0;
-    bool profiled = false;  // with the profile's counts, its functions those of the image's calls
+    bool calls_tracked = false;  // the engines keep the shadow stack (shadow_stack.h)
+    bool profiled = false;       // with the profile's counts, its functions those of the image's calls
 };
 
 // A word's profile counts, with its address.
@@ -38,6 +39,7 @@ struct run_outcome {
     std::string written;            // write_file
     std::string commands;           // the step commands the console would have run
     std::string registers;          // reg, pc, dpc, inst and status, as text
+    std::string shadow_calls;       // the shadow stack's depth and frames, as text
     std::vector<int64_t> counters;  // op_count, fnct_count, the three miss counts, taken, load-use
     std::vector<uint32_t> tags;     // fcache_tbl, then lcache_tbl
     std::vector<uint32_t> memory;
@@ -65,5 +67,6 @@ std::string engines_differ(const comparison_input& input,
 // thousands of times; straight runs longer than a block whose fetch lines
 // collide; jumps into the middle of blocks and back; calls and returns; GET
 // at the end of the data; undefined codes; console answers c, b and others;
-// breakpoints, watched words, an interrupt and an instruction limit.
+// breakpoints, watched words, an interrupt and an instruction limit; calls
+// tracked or not.
 comparison_input program_from_bytes(const uint8_t* data, size_t size);

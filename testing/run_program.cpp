@@ -167,7 +167,9 @@ void close_fd(int& fd) {
     fd = -1;
 }
 
-long cpu_ticks(pid_t pid) {
+}  // namespace
+
+long processor_ticks(pid_t pid) {
     std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
     std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     // After the command name in parentheses: state and ten more fields, then utime and stime.
@@ -179,7 +181,14 @@ long cpu_ticks(pid_t pid) {
     return user + system;
 }
 
-}  // namespace
+bool wait_for_processor_ticks(pid_t pid, long ticks) {
+    const long goal = processor_ticks(pid) + ticks;
+    for (int waited_ms = 0; waited_ms < patience_ms; waited_ms += 5) {
+        if (processor_ticks(pid) >= goal) return true;
+        usleep(5000);
+    }
+    return false;
+}
 
 running_program::running_program(const std::string& program, const std::vector<std::string>& args,
                                  const fs::path& dir) {
@@ -215,14 +224,7 @@ bool running_program::read_output_until(const std::string& text) {
 
 void running_program::close_output() { close_fd(output_); }
 
-bool running_program::wait_for_cpu_ticks(long ticks) const {
-    const long goal = cpu_ticks(pid_) + ticks;
-    for (int waited_ms = 0; waited_ms < patience_ms; waited_ms += 5) {
-        if (cpu_ticks(pid_) >= goal) return true;
-        usleep(5000);
-    }
-    return false;
-}
+bool running_program::wait_for_cpu_ticks(long ticks) const { return wait_for_processor_ticks(pid_, ticks); }
 
 void running_program::send(int signal_number) { check(kill(pid_, signal_number) == 0, "kill"); }
 

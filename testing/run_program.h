@@ -63,6 +63,11 @@ private:
     std::string out_;
 };
 
+// The clock ticks of processor time that process `pid` has used; waits
+// until it has used `ticks` more (it is busy computing), false after a minute.
+long processor_ticks(pid_t pid);
+bool wait_for_processor_ticks(pid_t pid, long ticks);
+
 // A fresh directory below the system's temporary folder, removed with
 // everything in it when the object goes.
 class temp_dir {

@@ -53,9 +53,17 @@ TEST_F(AssembleProgram, MapAndListing) {
     const image_stamp stamp = stamp_of(image);
     char stamp_line[64];
     std::snprintf(stamp_line, sizeof stamp_line, "image %u 0x%08X\n", stamp.bytes, stamp.checksum);
+    const image_stamp source_stamp = stamp_of(dir.read("prog.s"));
+    char source_line[80];
+    std::snprintf(source_line, sizeof source_line, "source 1 %u 0x%08X \"prog.s\"\n", source_stamp.bytes,
+                  source_stamp.checksum);
     const std::string map =
-        "# symbol map: symbol NAME VALUE KIND, data START LENGTH KIND\n" + std::string(stamp_line) +
-        "symbol start 0 code\nsymbol COUNT 2 constant\nsymbol data 1 data\ndata 1 1 word\n";
+        "# symbol map (isa/symbol_map.h): symbol NAME VALUE KIND, data START LENGTH KIND,\n"
+        "# source N BYTES CHECKSUM \"PATH\", line START LENGTH N LINE\n"
+        "map 2\n" +
+        std::string(stamp_line) +
+        "symbol start 0 code\nsymbol COUNT 2 constant\nsymbol data 1 data\ndata 1 1 word\n" + source_line +
+        "line 0 1 1 1\nline 1 1 1 3\n";
 
     program_result r = run({"prog.s", "-o", "prog.bin", "--listing", "prog.lst"});
     EXPECT_EQ(r.err, "");
@@ -84,6 +92,23 @@ TEST_F(AssembleProgram, MapAndListing) {
                     dir.path());
     EXPECT_EQ(r.out, "264\n");
     EXPECT_EQ(dir.entries().size(), 7u);
+}
+
+// The map names its sources from its own folder: the image, its map and its
+// sources can move together, and the debugger finds the lines from anywhere.
+TEST_F(AssembleProgram, TheMapNamesItsSourcesFromItsFolder) {
+    std::filesystem::create_directories(dir / "src/lib");
+    std::filesystem::create_directories(dir / "out");
+    dir.write("src/lib/seven.s", ".word 7\n");
+    dir.write("src/prog.s", "NOP\n.include \"lib/seven.s\"\n.loc \"prog.c\", 4\nHALT\n");
+    EXPECT_EQ(run({"src/prog.s", "-o", "out/prog.bin"}).status, 0);
+    const map_reading reading = read_symbol_map(dir.read("out/prog.bin.map"));
+    ASSERT_EQ(reading.error, "");
+    ASSERT_EQ(reading.map.sources.size(), 3u);
+    EXPECT_EQ(reading.map.sources[0].path, "../src/prog.s");
+    EXPECT_EQ(reading.map.sources[1].path, "../src/lib/seven.s");
+    // A file that .loc names need not be there (yet).
+    EXPECT_EQ(reading.map.sources[2].path, "../src/prog.c");
 }
 
 TEST_F(AssembleProgram, IncludeFoldersAndOptionsAfterTheSource) {

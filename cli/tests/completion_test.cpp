@@ -46,7 +46,7 @@ TEST(Completion, OptionsValuesAndFilesByKind) {
     } cases[] = {
         {"simulate --eng", engine_completions()},
         {"simulate --engine=r", "reference\n"},
-        {"simulate --tra", "--trace-from=\n--trace=\n"},
+        {"simulate --tra", "--trace-from=\n--trace-limit=\n--trace=\n"},
         {"assemble --no-", "--no-map\n--no-prefix\n"},
         {"assemble ", "hello.s\nsub\n"},
         {"assemble hello.s -o ", "a.ppm\nb.png\nhello.bin\nhello.s\nnotes.txt\nsub\n"},

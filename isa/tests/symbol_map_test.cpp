@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "testing/run_program.h"
 
 namespace {
@@ -14,10 +18,12 @@ const symbol_map example = {
      {"counts", 45, symbol_kind::data},
      {"also_loop", 1, symbol_kind::code}},
     {{45, 26, data_kind::space}, {71, 2, data_kind::float_word}, {73, 1, data_kind::ascii}},
+    {{"prog.s", image_stamp{733, 0x1F2E3D4C}}, {"../lib/my \"words\".inc\t", std::nullopt}},
+    {{0, 1, 0, 12}, {1, 3, 1, 4}, {9, 2, 0, 15}},
 };
 
-const char example_text[] =
-    "# symbol map: symbol NAME VALUE KIND, data START LENGTH KIND\n"
+// The entries after the comment, as a map of format 1 holds them.
+const char format_1_entries[] =
     "image 1188 0x6C0D5E3B\n"
     "symbol loop 1 code\n"
     "symbol COUNT -26 constant\n"
@@ -26,6 +32,17 @@ const char example_text[] =
     "data 45 26 space\n"
     "data 71 2 float\n"
     "data 73 1 ascii\n";
+
+const std::string example_text =
+    "# symbol map (isa/symbol_map.h): symbol NAME VALUE KIND, data START LENGTH KIND,\n"
+    "# source N BYTES CHECKSUM \"PATH\", line START LENGTH N LINE\n"
+    "map 2\n" +
+    std::string(format_1_entries) +
+    "source 1 733 0x1F2E3D4C \"prog.s\"\n"
+    "source 2 - \"../lib/my \\\"words\\\".inc\\x09\"\n"
+    "line 0 1 1 12\n"
+    "line 1 3 2 4\n"
+    "line 9 2 1 15\n";
 
 void expect_same(const symbol_map& a, const symbol_map& b) {
     EXPECT_EQ(a.image, b.image);
@@ -41,6 +58,18 @@ void expect_same(const symbol_map& a, const symbol_map& b) {
         EXPECT_EQ(a.ranges[i].length, b.ranges[i].length);
         EXPECT_EQ(a.ranges[i].kind, b.ranges[i].kind);
     }
+    ASSERT_EQ(a.sources.size(), b.sources.size());
+    for (size_t i = 0; i < a.sources.size(); ++i) {
+        EXPECT_EQ(a.sources[i].path, b.sources[i].path);
+        EXPECT_EQ(a.sources[i].stamp, b.sources[i].stamp);
+    }
+    ASSERT_EQ(a.lines.size(), b.lines.size());
+    for (size_t i = 0; i < a.lines.size(); ++i) {
+        EXPECT_EQ(a.lines[i].start, b.lines[i].start);
+        EXPECT_EQ(a.lines[i].length, b.lines[i].length);
+        EXPECT_EQ(a.lines[i].file, b.lines[i].file);
+        EXPECT_EQ(a.lines[i].line, b.lines[i].line);
+    }
 }
 
 TEST(SymbolMap, TextBothWays) {
@@ -52,6 +81,30 @@ TEST(SymbolMap, TextBothWays) {
     const map_reading loose = read_symbol_map("\n  # a comment\nsymbol\tx  7 data\r\n\ndata 0 1 word");
     EXPECT_EQ(loose.error, "");
     expect_same(loose.map, {std::nullopt, {{"x", 7, symbol_kind::data}}, {{0, 1, data_kind::word}}});
+    // A map of format 1, as the assembler wrote them before source lines,
+    // reads as it did, with or without its map line.
+    symbol_map old = example;
+    old.sources.clear();
+    old.lines.clear();
+    for (const std::string& text :
+         {std::string(format_1_entries), "map 1\n" + std::string(format_1_entries)}) {
+        const map_reading reading = read_symbol_map(text);
+        EXPECT_EQ(reading.error, "");
+        expect_same(reading.map, old);
+    }
+}
+
+// Reading is linear in the map's length: a second definition of a name is
+// found without a search through the names before it.
+TEST(SymbolMap, AMillionLabelsRead) {
+    std::string text = "map 2\n";
+    for (int i = 0; i < 1000000; ++i)
+        text += "symbol l" + std::to_string(i) + " " + std::to_string(i) + " code\n";
+    map_reading reading = read_symbol_map(text);
+    EXPECT_EQ(reading.error, "");
+    EXPECT_EQ(reading.map.symbols.size(), 1000000u);
+    reading = read_symbol_map(text + "symbol l999999 0 data\n");
+    EXPECT_EQ(reading.error, "line 1000002: a second symbol 'l999999'");
 }
 
 TEST(SymbolMap, AWrongLineIsNamed) {
@@ -84,6 +137,30 @@ TEST(SymbolMap, AWrongLineIsNamed) {
         {"symbol x 1 it's\n", "line 1: kind 'it\\x27s' is not code, data or constant"},
         {"0123456789012345678901234567890123456789_and_more\n",
          "line 1: unknown entry '0123456789012345678901234567890123456789...'"},
+        // The format, the sources and the lines.
+        {"map 3\n", "line 1: a map of format 3, newer than this program reads (1 to 2)"},
+        {"map\n", "line 1: expected 'map FORMAT'"},
+        {"map 0\n", "line 1: expected 'map FORMAT'"},
+        {"symbol x 1 code\nmap 2\n", "line 2: the 'map' entry must come first"},
+        {"source 1 - \"a.s\"\n", "line 1: a 'source' entry needs a map of format 2 ('map 2' first)"},
+        {"map 1\nline 0 1 1 1\n", "line 2: a 'line' entry needs a map of format 2 ('map 2' first)"},
+        {"map 2\nsource 1 a.s\n",
+         "line 2: expected 'source N BYTES CHECKSUM \"PATH\"' or 'source N - \"PATH\"'"},
+        {"map 2\nsource 1 12 \"a.s\"\n",
+         "line 2: expected 'source N BYTES CHECKSUM \"PATH\"' or 'source N - \"PATH\"'"},
+        {"map 2\nsource 2 - \"a.s\"\n", "line 2: expected source number 1, got '2'"},
+        {"map 2\nsource 1 - \"a\\q.s\"\n",
+         "line 2: the path of a source must be double-quoted, \\\\, \\\" and \\xNN escaped"},
+        {"map 2\nsource 1 - \"a\\x4\"\n",
+         "line 2: the path of a source must be double-quoted, \\\\, \\\" and \\xNN escaped"},
+        {"map 2\nsource 1 - \"a.s\n",
+         "line 2: the path of a source must be double-quoted, \\\\, \\\" and \\xNN escaped"},
+        {"map 2\nline 0 1 1 1\n", "line 2: line of source 1, which no source entry before it names"},
+        {"map 2\nsource 1 - \"a.s\"\nline 0 1 1 0\n",
+         "line 3: expected 'line START LENGTH N LINE' with LENGTH and LINE above 0"},
+        {"map 2\nsource 1 - \"a.s\"\nline 1048575 2 1 1\n", "line 3: range outside the memory"},
+        {"map 2\nsource 1 - \"a.s\"\nline 4 2 1 1\nline 5 1 1 2\n",
+         "line 4: line range overlaps or precedes the one before it"},
     };
     for (const auto& c : cases) {
         const map_reading reading = read_symbol_map(c.text);
@@ -102,6 +179,11 @@ TEST(SymbolMap, Lookups) {
     EXPECT_EQ(example.range_at(72), &example.ranges[1]);
     EXPECT_EQ(example.range_at(73), &example.ranges[2]);
     EXPECT_EQ(example.range_at(74), nullptr);
+    EXPECT_EQ(example.line_at(0), &example.lines[0]);
+    EXPECT_EQ(example.line_at(3), &example.lines[1]);
+    EXPECT_EQ(example.line_at(4), nullptr);
+    EXPECT_EQ(example.line_at(10), &example.lines[2]);
+    EXPECT_EQ(example.line_at(11), nullptr);
     // The first label at an address; constants are no labels.
     EXPECT_EQ(example.labels_by_address(),
               (std::map<uint32_t, std::string_view>{{1, "loop"}, {45, "counts"}}));
@@ -159,6 +241,51 @@ TEST(SymbolMap, TheMapOfAnImage) {
     found = map_of_image(image, "words", (dir / "none.map").string());
     EXPECT_FALSE(found.map);
     EXPECT_EQ(found.error, "cannot read " + (dir / "none.map").string() + ": No such file or directory");
+}
+
+// A FIFO or a device beside the image is not read (nobody may ever write
+// it): the map is left out, and the error says why.
+TEST(SymbolMap, OnlyARegularFileBesideTheImageIsRead) {
+    temp_dir dir;
+    const int reader = dir.fifo_reader("fifo.bin.map");
+    image_map found = map_of_image((dir / "fifo.bin").string(), "words");
+    close(reader);
+    EXPECT_FALSE(found.map);
+    EXPECT_EQ(found.error, (dir / "fifo.bin.map").string() + " is not a regular file (a FIFO)");
+    std::filesystem::create_symlink("/dev/zero", dir / "device.bin.map");
+    found = map_of_image((dir / "device.bin").string(), "words");
+    EXPECT_EQ(found.error, (dir / "device.bin.map").string() + " is not a regular file (a device)");
+    std::filesystem::create_directory(dir / "folder.bin.map");
+    found = map_of_image((dir / "folder.bin").string(), "words");
+    EXPECT_EQ(found.error, (dir / "folder.bin.map").string() + " is not a regular file (a directory)");
+    // A link to a regular file is that file.
+    dir.write("real.map", "symbol start 0 code\n");
+    std::filesystem::create_symlink("real.map", dir / "linked.bin.map");
+    found = map_of_image((dir / "linked.bin").string(), "words");
+    EXPECT_EQ(found.error, "");
+    EXPECT_TRUE(found.map);
+}
+
+// The assembler writes source paths relative to the map's folder, so that
+// the image, its map and its sources can move together; a reader finds them
+// from there.
+TEST(SymbolMap, SourcePathsAreRelativeToTheMap) {
+    temp_dir dir;
+    std::filesystem::create_directories(dir / "src/lib");
+    std::filesystem::create_directories(dir / "build");
+    dir.write("src/prog.s", "");
+    dir.write("src/lib/words.s", "");
+    symbol_map map;
+    map.sources = {{(dir / "src/prog.s").string(), std::nullopt},
+                   {(dir / "src/lib/../lib/words.s").string(), std::nullopt},
+                   {"<command line>", std::nullopt}};
+    const std::string map_file = (dir / "build/prog.bin.map").string();
+    relate_source_paths(map, map_file);
+    EXPECT_EQ(map.sources[0].path, "../src/prog.s");
+    EXPECT_EQ(map.sources[1].path, "../src/lib/words.s");
+    EXPECT_EQ(map.sources[2].path, "<command line>");
+    EXPECT_EQ(source_path_for_reading("../src/prog.s", map_file), (dir / "build/../src/prog.s").string());
+    EXPECT_EQ(source_path_for_reading("/abs/prog.s", map_file), "/abs/prog.s");
 }
 
 TEST(SymbolMap, Names) {

@@ -12,6 +12,7 @@
 #include "simulate/core/write_file.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -149,7 +150,7 @@ interrupt_meaning (*interrupt_hook)();
 void on_termination_signal(int signal) {
     const interrupt_meaning meaning =
         signal == SIGINT && interrupt_hook ? interrupt_hook() : interrupt_meaning::end;
-    if (meaning == interrupt_meaning::stop) return;
+    if (meaning == interrupt_meaning::stop || meaning == interrupt_meaning::note) return;
     // Waiting for an answer the main code writes nothing (it flushed first).
     if (meaning == interrupt_meaning::abort) abort_on_interrupt();
     // From here on, as with SA_RESETHAND, the same signal again ends the
@@ -212,6 +213,13 @@ bool flush_write_file() {
 }
 
 int write_file_error() { return first_error; }
+
+bool restart_write_file() {
+    flush_write_file();
+    struct stat status;
+    if (descriptor < 0 || fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return true;
+    return ftruncate(descriptor, 0) == 0 && lseek(descriptor, 0, SEEK_SET) == 0;
+}
 
 void handle_signals(interrupt_meaning (*on_interrupt)()) {
     interrupt_hook = on_interrupt;

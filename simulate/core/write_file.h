@@ -27,6 +27,11 @@ bool flush_write_file();
 // errno of the first failed write since write_file was attached, or 0.
 int write_file_error();
 
+// For a run of the program that starts again: what is held is written out,
+// then a regular write_file is emptied and written from its start again (a
+// pipe or a device goes on). False, with errno, when emptying it failed.
+bool restart_write_file();
+
 // From now on SIGINT, SIGTERM and SIGHUP end the process with write_file
 // written out, one line on standard error and the status of the signal
 // (128 + its number); a second one of the same kind ends it at once. SIGPIPE
@@ -34,7 +39,9 @@ int write_file_error();
 // back at exec. A signal that the process inherited as ignored stays ignored.
 // A SIGINT is first offered to `on_interrupt` (async-signal-safe), which
 // says what it means now: the end of the process as above, a stop of the run
-// that the handler has requested, or an abort like the console's 'a' (the
-// process ends with write_file written out and status 0).
-enum class interrupt_meaning { end, stop, abort };
+// that the handler has requested, a note to the code that waits for input
+// (the debug console's prompt: the read it waits in returns, and the
+// process goes on), or an abort like the console's 'a' (the process ends
+// with write_file written out and status 0).
+enum class interrupt_meaning { end, stop, note, abort };
 void handle_signals(interrupt_meaning (*on_interrupt)() = nullptr);

@@ -1,9 +1,16 @@
-// The debugger's command lines: libedit on a terminal, plain reading elsewhere.
+// The debugger's command lines: libedit on a terminal, with history and
+// Tab completion; plain reading elsewhere. Ctrl-C while a line is read
+// drops the line and says how to leave.
 #include "simulate/debugger/command_input.h"
 
 #include <histedit.h>
+#include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -11,8 +18,110 @@ namespace {
 const char* current_prompt = "";
 const char* prompt_of(EditLine*) { return current_prompt; }
 
+completer completion;
+volatile std::sig_atomic_t interrupted;
+
+const char interrupt_note[] = "Quit with 'quit' or Ctrl-D; Ctrl-C stops a running program.";
+
+// Waits until standard input has something to read (or has ended), or an
+// interrupt came: false then. SIGINT is held off while the flag is looked
+// at and let in only while waiting, so that one arriving just before the
+// wait is not missed.
+bool wait_for_input() {
+    sigset_t interrupt, outside;
+    sigemptyset(&interrupt);
+    sigaddset(&interrupt, SIGINT);
+    sigprocmask(SIG_BLOCK, &interrupt, &outside);
+    sigset_t waiting = outside;
+    sigdelset(&waiting, SIGINT);
+    bool ready = false;
+    while (!interrupted) {
+        pollfd input = {STDIN_FILENO, POLLIN, 0};
+        const int n = ppoll(&input, 1, nullptr, &waiting);
+        if (n > 0 || (n < 0 && errno != EINTR)) {
+            ready = true;  // a read error is for the read to tell
+            break;
+        }
+    }
+    sigprocmask(SIG_SETMASK, &outside, nullptr);
+    return ready;
+}
+
+// One byte of standard input: the byte, EOF at its end, or -2 when an
+// interrupt came first.
+int read_byte() {
+    if (!wait_for_input()) return -2;
+    unsigned char byte;
+    for (;;) {
+        const ssize_t n = ::read(STDIN_FILENO, &byte, 1);
+        if (n == 1) return byte;
+        if (n == 0 || errno != EINTR) return EOF;
+    }
+}
+
+bool word_character(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '$' || c == '.';
+}
+
+// Tab: the word before the cursor completed as far as its candidates agree;
+// a second Tab that cannot go further lists them.
+unsigned char complete_word(EditLine* editor, int) {
+    const LineInfo* line = el_line(editor);
+    const std::string_view before(line->buffer, static_cast<size_t>(line->cursor - line->buffer));
+    size_t start = before.size();
+    while (start > 0 && word_character(before[start - 1])) --start;
+    const std::string_view word = before.substr(start);
+    std::vector<std::string> found =
+        completion ? completion(before.substr(0, start), word) : std::vector<std::string>{};
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    if (found.empty()) return CC_REFRESH_BEEP;
+    std::string common = found.front();
+    for (const std::string& candidate : found) {
+        size_t same = 0;
+        while (same < common.size() && same < candidate.size() && common[same] == candidate[same]) ++same;
+        common.resize(same);
+    }
+    if (found.size() == 1) common += ' ';
+    if (common.size() > word.size()) {
+        el_insertstr(editor, common.substr(word.size()).c_str());
+        return CC_REFRESH;
+    }
+    std::putchar('\n');
+    size_t column = 0;
+    for (const std::string& candidate : found) {
+        if (column + candidate.size() + 2 > 78 && column > 0) {
+            std::putchar('\n');
+            column = 0;
+        }
+        std::printf("%s  ", candidate.c_str());
+        column += candidate.size() + 2;
+    }
+    std::putchar('\n');
+    return CC_REDISPLAY;
+}
+
+// libedit's reader of keys: a character of UTF-8, or -1 for an interrupt or
+// the end of the input, which ends el_gets.
+int read_key(EditLine*, wchar_t* key) {
+    const int first = read_byte();
+    if (first < 0) return first == EOF ? 0 : -1;
+    const int more = first < 0x80 ? 0 : first < 0xE0 ? 1 : first < 0xF0 ? 2 : 3;
+    wchar_t value = more == 0 ? first : first & (0x3F >> more);
+    for (int i = 0; i < more; ++i) {
+        const int next = read_byte();
+        if (next < 0) return next == EOF ? 0 : -1;
+        value = static_cast<wchar_t>(value << 6 | (next & 0x3F));
+    }
+    *key = value;
+    return 1;
+}
+
 // The editor and its history, made at the first command read from a terminal
-// and kept for the rest of the process.
+// and kept for the rest of the process: never ended, since el_end would
+// drop the names of the functions it was given without freeing them, and
+// the terminal is in its own mode again whenever el_gets has returned.
 struct line_editor {
     EditLine* editor;
     History* history;
@@ -23,26 +132,35 @@ struct line_editor {
         el_set(editor, EL_PROMPT, prompt_of);
         el_set(editor, EL_EDITOR, "emacs");
         el_set(editor, EL_HIST, ::history, history);
+        el_set(editor, EL_ADDFN, "simulate-complete", "complete a command, label or register", complete_word);
+        el_set(editor, EL_BIND, "^I", "simulate-complete", nullptr);
+        el_set(editor, EL_GETCFN, read_key);
         // The terminal is put back in order before a signal ends the process.
         el_set(editor, EL_SIGNAL, 1);
-    }
-    ~line_editor() {
-        history_end(history);
-        el_end(editor);
     }
 
     std::optional<std::string> read(const char* prompt) {
         current_prompt = prompt;
-        int count = 0;
-        const char* line = el_gets(editor, &count);
-        if (!line || count <= 0) {
-            std::putchar('\n');  // Ctrl-D: the shell's prompt starts on a line of its own
-            return std::nullopt;
+        for (;;) {
+            int count = 0;
+            const char* line = el_gets(editor, &count);
+            if (interrupted) {
+                // The line typed so far goes, as in a shell.
+                interrupted = 0;
+                el_reset(editor);
+                std::printf("\n%s\n", interrupt_note);
+                std::fflush(stdout);
+                continue;
+            }
+            if (!line || count <= 0) {
+                std::putchar('\n');  // Ctrl-D: the shell's prompt starts on a line of its own
+                return std::nullopt;
+            }
+            std::string text(line, static_cast<size_t>(count));
+            if (!text.empty() && text.back() == '\n') text.pop_back();
+            if (!text.empty()) ::history(history, &event, H_ENTER, text.c_str());
+            return text;
         }
-        std::string text(line, static_cast<size_t>(count));
-        if (!text.empty() && text.back() == '\n') text.pop_back();
-        if (!text.empty()) ::history(history, &event, H_ENTER, text.c_str());
-        return text;
     }
 };
 
@@ -53,7 +171,18 @@ std::optional<std::string> read_plain(const char* prompt) {
     std::fflush(stdout);  // a script that waits for the prompt sees it
     std::string text;
     int c;
-    while ((c = std::getchar()) != EOF && c != '\n') text += static_cast<char>(c);
+    for (;;) {
+        c = read_byte();
+        if (c == -2) {
+            interrupted = 0;
+            std::printf("\n%s\n%s", interrupt_note, prompt);
+            std::fflush(stdout);
+            text.clear();
+            continue;
+        }
+        if (c == EOF || c == '\n') break;
+        text += static_cast<char>(c);
+    }
     if (c == EOF && text.empty()) {
         std::putchar('\n');
         return std::nullopt;
@@ -64,6 +193,10 @@ std::optional<std::string> read_plain(const char* prompt) {
 }
 
 }  // namespace
+
+void complete_with(completer candidates) { completion = candidates; }
+
+void interrupt_command_reading() { interrupted = 1; }
 
 std::optional<std::string> read_command(const char* prompt) {
     std::fflush(stdout);  // what the last command printed comes before the prompt

@@ -23,6 +23,7 @@ std::string stop_message(stop_reason why) {
             return "Message: Watchpoint at " + location_text(watch_hit_address()) + values;
         }
         case stop_reason::interrupt: return "Message: Interrupted\n";
+        case stop_reason::requested: return "";  // the debugger, which asked for it, tells why
     }
     return "";
 }

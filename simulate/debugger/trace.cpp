@@ -24,7 +24,8 @@ std::string held;
 int trace_error;  // errno of the first failed write, or 0
 constexpr size_t held_lines_bytes = 1 << 16;
 std::optional<uint32_t> trace_start;  // pc not yet reached: nothing traced so far
-address_names labels;
+uint64_t trace_limit;                 // the most lines it holds
+uint64_t lines_left;                  // before the trace ends at its limit
 
 std::string hex(uint32_t value, int digits) {
     char text[16];
@@ -73,31 +74,37 @@ int64_t executed_so_far() {
 
 // The engines' observer while tracing: the line of every instruction once pc
 // has reached the first one traced.
-void trace_instruction(uint32_t address, uint32_t word) {
-    if (trace_start == address) trace_start.reset();
+void trace_instruction(const executed_instruction& executed) {
+    if (trace_start == executed.address) trace_start.reset();
     if (trace_start) return;
-    held += trace_line(static_cast<uint64_t>(executed_so_far()), address, word);
+    held += trace_line(static_cast<uint64_t>(executed_so_far()), executed.address, executed.word);
     held += '\n';
+    if (--lines_left == 0) {
+        // The last line says why the trace ends here; the run goes on
+        // untraced, on its own engine.
+        held += "# the trace ends here: its limit of " + std::to_string(trace_limit) + " lines is reached\n";
+        stop_observing(trace_instruction);
+    }
     if (held.size() >= held_lines_bytes) flush_trace();
 }
 
 }  // namespace
 
-void start_trace(FILE* out, std::optional<uint32_t> from) {
+void start_trace(FILE* out, std::optional<uint32_t> from, uint64_t limit) {
     std::fflush(out);  // what the stream held comes first
     trace_out = out;
     held.clear();
     trace_error = 0;
     trace_start = from;
-    const symbol_map* map = image_symbols();
-    labels = map ? map->labels_by_address() : address_names{};
-    instruction_observer = trace_instruction;
+    trace_limit = limit;
+    lines_left = limit;
+    observe_instructions(trace_instruction);
 }
 
 bool stop_trace() {
     const bool written = flush_trace();
     trace_out = nullptr;
-    instruction_observer = nullptr;
+    stop_observing(trace_instruction);
     return written;
 }
 
@@ -119,6 +126,7 @@ bool flush_trace() {
 }
 
 std::string trace_line(uint64_t count, uint32_t address, uint32_t word) {
+    const address_names& labels = image_labels();
     return std::to_string(count) + '\t' + std::to_string(address) + '\t' + hex(word, 8) + '\t' +
            disassemble(word, address, labels.empty() ? nullptr : &labels) + '\t' + effect(address, word);
 }

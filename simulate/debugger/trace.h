@@ -15,7 +15,8 @@
 //   get=0x.. | EOF  the byte GET read, or the end of read_file
 //   put=0x..        the byte PUT wrote
 // An instruction without any of these (an undefined function code) has an
-// empty EFFECT.
+// empty EFFECT. A trace cut short by its limit ends with a line of its own:
+//   # the trace ends here: its limit of N lines is reached
 //
 // A traced run executes on the table loop, whichever engine was chosen: the
 // trace is the engines' instruction observer (engines/engine.h).
@@ -29,8 +30,10 @@
 #include "simulate/engines/engine.h"
 
 // Traces every instruction executed from now on to `out`, which the caller
-// keeps open and does not write meanwhile; with `from`, only from the first time pc reaches that address.
-void start_trace(FILE* out, std::optional<uint32_t> from = std::nullopt);
+// keeps open and does not write meanwhile; with `from`, only from the first
+// time pc reaches that address. After `limit` lines a last one, starting with
+// '#', says that the trace ends there, and the run goes on untraced.
+void start_trace(FILE* out, std::optional<uint32_t> from = std::nullopt, uint64_t limit = UINT64_MAX);
 // Ends the trace, with everything traced written to the stream; false, with
 // errno telling why, when writing it failed.
 bool stop_trace();

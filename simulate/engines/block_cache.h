@@ -80,6 +80,11 @@ struct engine_labels {
     const void* close_after_load;  // the same after a LOAD: count_trailing_load, then close
     const void* close_checked;     // the same after GET or an undefined code: a message may be due
     const void* dead;              // the first op of a dropped block that a chain still leads to
+    // JAL (linking a register) and JR while calls are tracked
+    // (shadow_stack.h): they note the call or return, then go on as the
+    // others; null in an instantiation of the engine that does not track.
+    const void* tracked_call;
+    const void* tracked_register_jump;
     // What an engine that keeps more of a block than its ops (translated
     // code, chains of its own) hears of: a block dropped, every block dropped.
     void (*dropped)(block* b) = nullptr;

@@ -16,6 +16,7 @@
 #include "simulate/engines/block_cache.h"
 #include "simulate/engines/engine.h"
 #include "simulate/engines/profile_counts.h"
+#include "simulate/engines/shadow_stack.h"
 #include "simulate/engines/stop_requests.h"
 
 namespace {
@@ -25,10 +26,15 @@ namespace {
 // the profile's call contexts, and every LOAD that misses (profile_counts.h). The stop requests cost the hot
 // path nothing: a block ends before a breakpoint and is never chained to one, a STORE to a watched word
 // leaves its block, and an interrupt request makes every exit leave the hot path; each then stops at `enter`.
+// `tracked`: JAL and JR note their calls and returns (shadow_stack.h); the
+// profiled instantiation can too. The others have no code for it at all:
+// the labels' code is dead where their addresses are not taken, so that a
+// run without the debug console pays nothing for them, not even in the
+// registers the compiler gives the hot path.
 // flatten: every instruction's semantics, the floating-point unit's
 // arithmetic with them, is inlined here, whatever the inliner's growth
 // limits make of a program that grows around the engine.
-template <bool limited, bool profiled>
+template <bool limited, bool profiled, bool tracked>
 [[gnu::flatten]] stop_reason run_blocks_with(uint64_t& limit_left) {
     static engine_labels labels;
     if (!labels.close) {
@@ -61,6 +67,10 @@ template <bool limited, bool profiled>
 #include "isa/functions.def"
 #undef SHIFT_GROUP
 #undef FUNCTION
+        if constexpr (tracked || profiled) {
+            labels.tracked_call = &&tracked_call;
+            labels.tracked_register_jump = &&tracked_register_jump;
+        }
         labels.close_checked = &&close_checked;
         labels.dead = &&dead;
         labels.close = &&close;
@@ -197,6 +207,17 @@ after_instruction:
 #undef FUNCTION
 fn_undefined: semantics::fnct_error(o->f); NEXT();
 
+    // While calls are tracked: a JAL pushes a frame, a JR may return (dead
+    // code where the engine does not track).
+[[maybe_unused]] tracked_call:
+    semantics::jal(o->f, last_address(b));
+    note_call(last_address(b));
+    EXIT(1);
+[[maybe_unused]] tracked_register_jump:
+    target = semantics::jr(o->f);
+    note_register_jump(o->f.rs, target);
+    goto jumped;
+
 close:    EXIT(0);
 close_after_load: count_trailing_load(b); EXIT(0);
     // clang-format on
@@ -282,7 +303,11 @@ leave:
 }  // namespace
 
 stop_reason run_blocks(uint64_t& limit) {
+    const bool limited = limit != no_limit;
     if (profiled_words)
-        return limit != no_limit ? run_blocks_with<true, true>(limit) : run_blocks_with<false, true>(limit);
-    return limit != no_limit ? run_blocks_with<true, false>(limit) : run_blocks_with<false, false>(limit);
+        return limited ? run_blocks_with<true, true, true>(limit) : run_blocks_with<false, true, true>(limit);
+    if (calls_tracked())
+        return limited ? run_blocks_with<true, false, true>(limit)
+                       : run_blocks_with<false, false, true>(limit);
+    return limited ? run_blocks_with<true, false, false>(limit) : run_blocks_with<false, false, false>(limit);
 }

@@ -8,10 +8,9 @@
 
 #include "simulate/engines/block_cache.h"
 #include "simulate/engines/profile_counts.h"
+#include "simulate/engines/shadow_stack.h"
 #include "simulate/engines/stop_requests.h"
 #include "simulate/machine.h"
-
-void (*instruction_observer)(uint32_t address, uint32_t word) = nullptr;
 
 namespace {
 
@@ -20,6 +19,7 @@ struct engine_entry {
     const char* name;
     const char* old_name;
     stop_reason (*run)(uint64_t& limit);
+    bool tracks_calls;    // keeps the shadow stack itself (shadow_stack.h); else the table loop does
     bool serves_profile;  // it counts what profile_counts.h asks of an engine
 };
 
@@ -27,12 +27,15 @@ struct engine_entry {
 // clang-format off
 constexpr engine_entry engines[] = {
 #if SIMULATE_JIT
-    {engine_kind::jit,       "jit",       nullptr, run_translated, true},
+    {engine_kind::jit,       "jit",       nullptr, run_translated, true, true},
 #endif
-    {engine_kind::block,     "block",     "fast",  run_blocks,     true},
-    {engine_kind::reference, "reference", nullptr, run_reference,  true},
+    {engine_kind::block,     "block",     "fast",  run_blocks,     true, true},
+    {engine_kind::reference, "reference", nullptr, run_reference,  true, true},
 };
 // clang-format on
+
+instruction_observer observers[4];
+size_t observer_count;
 
 constexpr std::array<engine_kind, std::size(engines)> kinds = [] {
     std::array<engine_kind, std::size(engines)> list{};
@@ -49,6 +52,25 @@ const engine_entry& entry(engine_kind engine) {
 }  // namespace
 
 std::span<const engine_kind> all_engines() { return kinds; }
+
+void observe_instructions(instruction_observer observer) {
+    for (size_t i = 0; i < observer_count; ++i)
+        if (observers[i] == observer) return;
+    if (observer_count < std::size(observers)) observers[observer_count++] = observer;
+}
+
+void stop_observing(instruction_observer observer) {
+    size_t kept = 0;
+    for (size_t i = 0; i < observer_count; ++i)
+        if (observers[i] != observer) observers[kept++] = observers[i];
+    observer_count = kept;
+}
+
+bool instructions_observed() { return observer_count != 0; }
+
+void notify_observers(const executed_instruction& executed) {
+    for (size_t i = 0; i < observer_count; ++i) observers[i](executed);
+}
 
 const char* engine_name(engine_kind engine) { return entry(engine).name; }
 
@@ -80,7 +102,10 @@ stop_reason execute(engine_kind engine, uint64_t& limit) {
     uint64_t unlimited = no_limit;
     uint64_t& left = limit == no_limit ? unlimited : limit;
     engine_running = 1;
-    stop_reason why = instruction_observer ? run_observed(left) : entry(engine).run(left);
+    const engine_entry& chosen = entry(engine);
+    stop_reason why = instructions_observed()                   ? run_observed(left)
+                      : calls_tracked() && !chosen.tracks_calls ? run_reference(left)
+                                                                : chosen.run(left);
     engine_running = 0;
     if (why == stop_reason::message && status == interrupt_status) {
         // The request's own status, not a message of the program.
@@ -92,6 +117,8 @@ stop_reason execute(engine_kind engine, uint64_t& limit) {
 
 void reset_machine() {
     drop_all_blocks(false);
+    track_calls(false);
+    clear_call_stack();
     stop_profile();
     pipeline_events_wanted = false;
     clear_stop_requests();

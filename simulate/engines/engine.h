@@ -38,6 +38,7 @@ enum class stop_reason {
     breakpoint,  // pc is a breakpoint address, not yet executed
     watch,       // a STORE wrote a watched word
     interrupt,   // request_interrupt was called
+    requested,   // request_stop was called (a frame returned, a debugger's check)
 };
 
 constexpr uint64_t no_limit = UINT64_MAX;
@@ -48,18 +49,34 @@ constexpr uint64_t no_limit = UINT64_MAX;
 // With status already set (stepping) exactly one instruction runs.
 stop_reason execute(engine_kind engine, uint64_t& limit);
 
-// While set, every instruction is executed on the table loop, whichever
-// engine was chosen, and followed by a call of the observer with its address
-// and word (the debugger's trace).
-extern void (*instruction_observer)(uint32_t address, uint32_t word);
+// An instruction that has just executed, for an observer.
+struct executed_instruction {
+    uint32_t address;       // where it was
+    uint32_t word;          // the word executed
+    uint32_t data_address;  // a LOAD's or a STORE's, from the registers as it found them
+};
+using instruction_observer = void (*)(const executed_instruction&);
 
-// Each engine's own loop.
+// While an observer is set (the debugger's trace, its read watches and
+// watched values), every instruction is executed on the table loop,
+// whichever engine was chosen, and followed by a call of each observer, in
+// the order they were added. An observer is added once.
+void observe_instructions(instruction_observer observer);
+void stop_observing(instruction_observer observer);
+bool instructions_observed();
+// Calls each observer (for the loop that observes).
+void notify_observers(const executed_instruction& executed);
+
+// Each engine's own loop. An engine that cannot serve what a run needs
+// (calls tracked, shadow_stack.h; observers) hands the run to one that can:
+// execute() knows which serves what.
 stop_reason run_reference(uint64_t& limit);
 stop_reason run_blocks(uint64_t& limit);
 stop_reason run_translated(uint64_t& limit);
 stop_reason run_observed(uint64_t& limit);
 
-// One instruction of the table loop; the faster engines step with it too.
+// One instruction of the table loop, its call or return noted when calls are
+// tracked; the faster engines step with it too.
 void step_instruction();
 
 // Puts the whole machine back into its process-start state (for tests): the

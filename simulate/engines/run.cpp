@@ -21,6 +21,7 @@ run_end run(engine_kind engine, uint64_t& limit) {
             case stop_reason::breakpoint: return run_end::breakpoint;
             case stop_reason::watch: return run_end::watch;
             case stop_reason::interrupt: return run_end::interrupt;
+            case stop_reason::requested: return run_end::requested;
         }
     }
 }

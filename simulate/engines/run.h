@@ -17,6 +17,7 @@ enum class run_end {
     breakpoint,     // pc is at a breakpoint (stop_requests.h)
     watch,          // a STORE wrote a watched word
     interrupt,      // an interrupt was requested
+    requested,      // a stop was requested (stop_requests.h's request_stop)
 };
 
 // Runs from pc with `engine` until the run ends, or for at most `limit`

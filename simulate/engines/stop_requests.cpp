@@ -19,6 +19,7 @@ std::vector<uint32_t> watched;
 std::vector<uint32_t> watched_values;  // each watched word as its last watch stop left it
 volatile std::sig_atomic_t interrupts_enabled;
 volatile std::sig_atomic_t interrupt_pending;
+bool requested_pending;
 bool watch_pending;
 uint32_t watch_hit;
 watch_change last_watch_change;
@@ -72,7 +73,20 @@ void unwatch_word(uint32_t address) {
 }
 
 uint32_t watch_hit_address() { return watch_hit; }
+
+void rebase_watches() {
+    for (size_t i = 0; i < watched.size(); ++i) watched_values[i] = mem[watched[i]];
+}
 watch_change watch_hit_change() { return last_watch_change; }
+
+void request_stop() {
+    requested_pending = true;
+    stop_requested = 1;
+    // Takes the fast engine out of its hot path, and stops the table loop
+    // after the instruction under way as a message would.
+    advance_epoch();
+    if (!status) status = interrupt_status;
+}
 
 void enable_interrupt_requests() { interrupts_enabled = 1; }
 
@@ -101,6 +115,7 @@ void clear_stop_requests() {
     interrupt_pending = 0;
     if (status == interrupt_status) status = nullptr;
     watch_pending = false;
+    requested_pending = false;
     stop_requested = 0;
 }
 
@@ -113,8 +128,14 @@ std::optional<stop_reason> stop_before_instruction(uint64_t limit, bool first) {
         stop_requested = 0;
         if (watch_pending) {
             watch_pending = false;
-            if (interrupt_pending) stop_requested = 1;
+            if (interrupt_pending || requested_pending) stop_requested = 1;
             return stop_reason::watch;
+        }
+        if (requested_pending) {
+            requested_pending = false;
+            if (status == interrupt_status) status = nullptr;
+            if (interrupt_pending) stop_requested = 1;
+            return stop_reason::requested;
         }
         if (interrupt_pending) {
             interrupt_pending = 0;

@@ -29,10 +29,20 @@ void unwatch_word(uint32_t address);
 // The word whose write made the last watch stop, and its value before and
 // after that write.
 uint32_t watch_hit_address();
+// The watched words' values as they are now are those that their next
+// writes change (after a write that no STORE made: the console's, a load).
+void rebase_watches();
 struct watch_change {
     uint32_t before, after;
 };
 watch_change watch_hit_change();
+
+// A stop before the next instruction (stop_reason::requested) that a check
+// of its own asks for while a run goes on: a frame that returned
+// (shadow_stack.h), a read watch or a watched value of the debugger's. The
+// run stops after the instruction under way, on every engine, as for an
+// interrupt.
+void request_stop();
 
 // From now on request_interrupt() stops a run. Async-signal-safe, meant for
 // a signal handler.

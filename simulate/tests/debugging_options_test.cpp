@@ -3,6 +3,8 @@
 // statistics, and the step command left out.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,6 +27,7 @@ loop:   ADDI r1, r1, 1
         BL r1, r4, loop
 end:    BE r0, r0, end
 cell:   .word 7
+cell_count = 1
 )";
 
 // Writes image.bin, its map image.bin.map unless told not to, and an empty
@@ -34,6 +37,8 @@ void write_program(const temp_dir& dir, const std::string& source, bool with_map
     assembly program = assemble(source);
     for (const assembly_error& e : program.errors) ADD_FAILURE() << "line " << e.line << ": " << e.message;
     dir.write("image.bin", image_bytes(program, with_prefix));
+    // A label after the last word of a full memory, as the map can name one.
+    program.map.symbols.push_back({"top", memory_words, symbol_kind::data});
     if (with_map) dir.write("image.bin.map", symbol_map_text(program.map));
     dir.write("in.bin", "");
 }
@@ -58,9 +63,10 @@ std::vector<std::string> stops(const std::string& out) {
 TEST(DebuggingOptions, HelpNamesEveryOptionAndVersionExitsZero) {
     program_result help = run_program(program_path("simulate"), {"--help"});
     EXPECT_EQ(help.status, 0);
-    for (const char* option : {"--break", "--watch", "--max-instructions", "--trace=", "--trace-from",
-                               "--no-step-command", "--stats-json", "--profile=", "--profile-format",
-                               "--profile-folded", "--flame", "--timing", "--engine", "--help", "--version"})
+    for (const char* option :
+         {"--break", "--watch", "--max-instructions", "--trace=", "--trace-from", "--trace-limit",
+          "--no-step-command", "--stats-json", "--profile=", "--profile-format", "--profile-folded",
+          "--flame", "--timing", "--engine", "--help", "--version"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     EXPECT_EQ(run_program(program_path("simulate"), {"-h"}).out, help.out);
     program_result version = run_program(program_path("simulate"), {"--version"});
@@ -79,6 +85,18 @@ TEST(DebuggingOptions, WrongValuesAreNamedAndNothingIsWritten) {
         {{"-b", "nowhere"}, "simulate: --break: no label 'nowhere' in the symbol map\n"},
         {{"--watch=1048576"}, "simulate: --watch: '1048576' lies outside the memory (0 to 1048575)\n"},
         {{"-b", "1x"}, "simulate: --break: '1x' is neither an address nor a label\n"},
+        // A number out of the memory is refused by one message, however long.
+        {{"-b", "4294967312"}, "simulate: --break: '4294967312' lies outside the memory (0 to 1048575)\n"},
+        {{"-b", "99999999999999999999999"},
+         "simulate: --break: '99999999999999999999999' lies outside the memory (0 to 1048575)\n"},
+        {{"-b", "-1"}, "simulate: --break: '-1' lies outside the memory (0 to 1048575)\n"},
+        // And so is a label past the last word of a full memory, as its number is.
+        {{"-b", "top"}, "simulate: --break: 'top' lies outside the memory (0 to 1048575)\n"},
+        {{"-b", "loop+1048575"},
+         "simulate: --break: 'loop+1048575' lies outside the memory (0 to 1048575)\n"},
+        {{"-b", "cell_count"}, "simulate: --break: 'cell_count' is a constant, not a label\n"},
+        {{"-t", "t.txt", "--trace-limit", "0"},
+         "simulate: --trace-limit '0' is not a count above 0\n" + try_help},
         {{"-t", "t.txt", "--trace-from", "nowhere"},
          "simulate: --trace-from: no label 'nowhere' in the symbol map\n"},
         {{"-n", "0"}, "simulate: --max-instructions '0' is not a count above 0\n" + try_help},
@@ -97,6 +115,30 @@ TEST(DebuggingOptions, WrongValuesAreNamedAndNothingIsWritten) {
     std::filesystem::remove(dir / "image.bin.map");  // a label needs a map
     EXPECT_EQ(simulate(dir, {"-b", "loop"}).err,
               "simulate: --break: no label 'loop': the image has no symbol map\n");
+}
+
+// A FIFO or a device named IMAGE.map is not opened for reading (a FIFO
+// that nobody writes would hold the run up): it is named, and the run goes
+// on without a map, with every option that reads one.
+TEST(DebuggingOptions, AMapThatIsNoRegularFileIsLeftAlone) {
+    temp_dir dir;
+    write_program(dir, counting_loop, false);
+    const int reader = dir.fifo_reader("image.bin.map");
+    const struct {
+        std::vector<std::string> options;
+        std::string input;
+    } cases[] = {{{"-b", "3"}, "b b b b\n"},
+                 {{"-t", "t.txt"}, ""},
+                 {{"-d"}, "c\n"},
+                 {{"--listing", "-b", "1"}, "b b b b\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options[0]);
+        program_result r = simulate(dir, c.options, c.input);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "simulate: image.bin.map is not a regular file (a FIFO); running without it\n");
+        EXPECT_NE(r.out.find("TOTAL"), std::string::npos);
+    }
+    close(reader);
 }
 
 TEST(DebuggingOptions, ABreakpointByLabelStopsBeforeItsInstructionEachTime) {

@@ -162,24 +162,26 @@ TEST(Trace, WithoutAMapNamesNoLabels) {
     EXPECT_EQ(trace.find("sub"), std::string::npos);
 }
 
+// Whether the run has begun: its first lines are in the trace file. A
+// signal sent before (the start is slow under the sanitizers) would end
+// the process as one at its start does.
+bool trace_begun(const temp_dir& dir, const std::string& trace) {
+    for (int i = 0; i < 60000; ++i) {
+        std::error_code error;
+        if (std::filesystem::file_size(dir / trace, error) > 0 && !error) return true;
+        usleep(1000);
+    }
+    return false;
+}
+
 // Ctrl-C stops the run with the trace complete; SIGTERM ends it at once,
 // and says what the trace may lack.
 TEST(Trace, CompleteAtAnInterruptAndReportedAtAnEnd) {
     temp_dir dir;
     write_program(dir, "loop: ADDI r1, r1, 1\n      BE r0, r0, loop\n", "");
-    // The run is under way, its signals handled, once the trace has lines: a
-    // number of CPU ticks may all go to a slow start (a sanitizer's, on a
-    // busy machine).
-    auto wait_for_trace = [&] {
-        for (int waited_ms = 0; waited_ms < 60000; ++waited_ms) {
-            if (dir.exists("t.txt") && !dir.read("t.txt").empty()) return true;
-            usleep(1000);
-        }
-        return false;
-    };
     running_program interrupted(program_path("simulate"),
                                 simulate_args({"-t", "t.txt", "image.bin", "in.bin", "out.bin"}), dir.path());
-    ASSERT_TRUE(wait_for_trace());
+    ASSERT_TRUE(trace_begun(dir, "t.txt"));
     interrupted.send(SIGINT);
     ASSERT_TRUE(interrupted.read_output_until("Message: Interrupted\n"));
     ASSERT_TRUE(interrupted.read_output_until("press 'c'"));
@@ -194,10 +196,9 @@ TEST(Trace, CompleteAtAnInterruptAndReportedAtAnEnd) {
     program_result stopped = interrupted.finish();
     EXPECT_NE(stopped.out.find(r1), std::string::npos) << last;
 
-    std::filesystem::remove(dir / "t.txt");
     running_program ended(program_path("simulate"),
-                          simulate_args({"-t", "t.txt", "image.bin", "in.bin", "out.bin"}), dir.path());
-    ASSERT_TRUE(wait_for_trace());
+                          simulate_args({"-t", "t2.txt", "image.bin", "in.bin", "out.bin"}), dir.path());
+    ASSERT_TRUE(trace_begun(dir, "t2.txt"));
     ended.send(SIGTERM);
     program_result r = ended.finish();
     EXPECT_EQ(r.status, 128 + SIGTERM);
