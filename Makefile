@@ -4,6 +4,7 @@
 BUILD      := build
 ASAN_BUILD := build-asan
 FUZZ_BUILD := build-fuzz
+NOJIT_BUILD := build-nojit
 FUZZ_SECONDS  ?= 60
 SMOKE_SECONDS ?= 5
 JOBS       ?= $(shell nproc)
@@ -18,8 +19,8 @@ DEPS_FOR   ?= demo test
 DEPS        = tools/check-deps.sh --install
 MAKEFLAGS  += --no-print-directory
 
-.PHONY: all deps configure examples test demo bench flame-graph fuzz fuzzers update-pinned format check-format \
-        check-scripts install uninstall package clean
+.PHONY: all deps configure examples test test-without-jit demo bench flame-graph fuzz fuzzers update-pinned format \
+        check-format check-scripts install uninstall package clean
 
 all:
 	@$(DEPS) build
@@ -50,6 +51,15 @@ test:
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) fuzzers
 	fuzz/run_fuzzers.sh $(FUZZ_BUILD) $(SMOKE_SECONDS) smoke
+
+# simulate and its tests in a build without the translating engine
+# (SIMULATE_JIT=OFF), as on a host other than x86-64: the block engine is
+# the default there.
+test-without-jit:
+	@$(DEPS) test
+	@cmake -S . -B $(NOJIT_BUILD) $(CONFIGURE) -DSIMULATE_JIT=OFF >/dev/null
+	@cmake --build $(NOJIT_BUILD) -j $(JOBS) --target simulate simulate_tests
+	cd $(NOJIT_BUILD)/simulate && ctest --output-on-failure -j $(JOBS)
 
 # DEMO_SIZE=640x480 renders the ray tracer's picture at another size.
 DEMO_SIZE ?=
@@ -137,4 +147,4 @@ package:
 	@packaging/make_package.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(NOJIT_BUILD)

@@ -1,22 +1,25 @@
 #!/bin/sh
 # The simulator's benchmark suite. Usage: bench/run_benchmarks.sh BUILD_DIR
 #
-# For each benchmark program, on the fast engine and on the reference engine:
+# For each benchmark program, on every engine of simulate (the translating
+# engine, the block engine and the reference engine, those the build has):
 # the simulated instructions (TOTAL of the statistics table), the host
 # instructions per simulated instruction counted by callgrind (a big run
 # minus a small run of the same image, so that start-up cancels out), and
 # the wall-clock rate in millions of simulated instructions per second
-# (median of 5 runs), with the ratio of the two engines' wall times from the
-# same script run. The mixes (bench/*.s) come first, then the examples at a
-# size that runs about a second: histogram on 40 MB of text, Mandelbrot with
-# its iteration limit raised from 30 to 32767, and the ray tracer on its demo
-# scene with its instruction mix. Then what the debugger's stops and its
-# console cost a run that reaches none, where the SIN/COS mix spends its
-# host instructions, simulate's start-up against a bare /bin/true and with
-# a map of a million labels, and fpucheck's cycle rate against the bare
-# shell pipeline, with its batched and parallel rates against the classic
-# one, and tracecmp's throughput against cmp's on the same two traces. The
-# figures go to
+# (median of 5 runs), with the ratio of each engine's wall time to the
+# default engine's from the same script run. The mixes (bench/*.s) come
+# first, then the examples at a size that runs about a second: histogram on
+# 40 MB of text, Mandelbrot with its iteration limit raised from 30 to
+# 32767, and the ray tracer on its demo scene with its instruction mix. Then
+# the integer and memory loops on qemu-user's riscv64 JIT against the
+# default engine (when Debian's qemu-user and gcc-riscv64-linux-gnu are
+# there), what the debugger's stops, its console (on a run that reaches no
+# stop) and a profile cost, where the SIN/COS mix spends its host
+# instructions, simulate's start-up against a bare /bin/true and with a map
+# of a million labels, fpucheck's cycle rate against the bare shell
+# pipeline, with its batched and parallel rates against the classic one, and
+# tracecmp's throughput against cmp's on the same two traces. The figures go to
 # BUILD_DIR/bench.json as well.
 set -eu
 build=$(cd "$1" && pwd)
@@ -57,23 +60,41 @@ per_instruction() {
 # The console, if a stop comes, reads the end of /dev/null: the run ends there.
 seconds() { "$build/helpers/process_timer" 5 "$bin/simulate" --engine="$1" "$2" "$3" /dev/null; }
 mips() { echo "$1 $2" | awk '{ printf "%.1f", $1 / $2 / 1e6 }'; }
+ratio() { echo "$1 $2" | awk '{ printf "%.2f", $1 / $2 }'; }
+
+# The engines the build has, the default first.
+engines=""
+for engine in jit block reference; do
+    "$bin/simulate" --engine="$engine" --version > /dev/null 2>&1 && engines="$engines $engine"
+done
+engines=${engines# }
+default=${engines%% *}
+others=${engines#"$default"}
 
 # measure NAME SMALL_IMAGE SMALL_INPUT BIG_IMAGE BIG_INPUT LONG_IMAGE LONG_INPUT:
 # callgrind on the small and big runs, the wall clock on the long one.
 measure() {
-    instructions=$(total fast "$6" "$7")
-    fast_host=$(per_instruction fast "$2" "$3" "$4" "$5")
-    reference_host=$(per_instruction reference "$2" "$3" "$4" "$5")
-    fast_seconds=$(seconds fast "$6" "$7")
-    reference_seconds=$(seconds reference "$6" "$7")
-    fast_mips=$(mips "$instructions" "$fast_seconds")
-    reference_mips=$(mips "$instructions" "$reference_seconds")
-    ratio=$(echo "$reference_seconds $fast_seconds" | awk '{ printf "%.2f", $1 / $2 }')
-    printf '%-12s %12s %9s %9s %8s %8s %6s\n' "$1" "$instructions" "$fast_host" "$reference_host" \
-        "$fast_mips" "$reference_mips" "$ratio"
+    instructions=$(total "$default" "$6" "$7")
+    hosts="" rates="" ratios="" json_hosts="" json_rates="" json_ratios=""
+    for engine in $engines; do
+        host=$(per_instruction "$engine" "$2" "$3" "$4" "$5")
+        time=$(seconds "$engine" "$6" "$7")
+        eval "seconds_$engine=$time"
+        hosts="$hosts $(printf '%9s' "$host")"
+        rates="$rates $(printf '%8s' "$(mips "$instructions" "$time")")"
+        json_hosts="$json_hosts${json_hosts:+, }\"$engine\": $host"
+        json_rates="$json_rates${json_rates:+, }\"$engine\": $(mips "$instructions" "$time")"
+    done
+    default_time=$(eval echo "\$seconds_$default")
+    for engine in $others; do
+        time=$(eval echo "\$seconds_$engine")
+        ratios="$ratios $(printf '%7s' "$(ratio "$time" "$default_time")")"
+        json_ratios="$json_ratios${json_ratios:+, }\"$engine\": $(ratio "$time" "$default_time")"
+    done
+    printf '%-12s %12s%s%s%s\n' "$1" "$instructions" "$hosts" "$rates" "$ratios"
     json="$json$separator{\"name\": \"$1\", \"instructions\": $instructions,"
-    json="$json \"host_per_instruction\": $fast_host, \"reference_host_per_instruction\": $reference_host,"
-    json="$json \"mips\": $fast_mips, \"reference_mips\": $reference_mips, \"wall_ratio\": $ratio}"
+    json="$json \"host_per_instruction\": {$json_hosts}, \"mips\": {$json_rates},"
+    json="$json \"time_over_$default\": {$json_ratios}}"
     separator=", "
 }
 # mix PROGRAM ITERATIONS CALLGRIND_ITERATIONS: ITERATIONS for the timed run,
@@ -86,11 +107,18 @@ mix() {
     measure "$1" "$image" small.in "$image" big.in "$image" long.in
 }
 
-echo "host/instr: callgrind's host instructions per simulated instruction;"
-echo "MIPS: millions of simulated instructions per second; ratio: reference time / fast time"
+echo "engines: $engines (the default first)"
+echo "host/instr: callgrind's host instructions per simulated instruction, by engine;"
+echo "MIPS: millions of simulated instructions per second; time/$default: wall time over $default's"
 echo
-printf '%-12s %12s %9s %9s %8s %8s %6s\n' program instructions host/instr reference MIPS reference ratio
-json="{\"programs\": ["
+header=$(printf '%-12s %12s' program instructions)
+for engine in $engines; do header="$header $(printf '%9s' "$engine")"; done
+for engine in $engines; do header="$header $(printf '%8s' "$engine")"; done
+for engine in $others; do header="$header $(printf '%7s' "$engine")"; done
+count=$(echo "$engines" | wc -w)
+printf '%-25s%*s%*s%s\n' "" $((10 * count)) "host/instr" $((9 * count)) "MIPS" "   time/$default"
+echo "$header"
+json="{\"engines\": \"$engines\", \"programs\": ["
 separator=""
 mix integer_mix 20000000 100000
 mix memory_mix 1000 10
@@ -147,22 +175,70 @@ head -n 16 mix.txt | awk '{ printf "  %-6s %11d %5.1f%%\n", $1, $2, $3 }'
 awk '$1 ~ /^F(ADD|SUB|MUL|INV|SQRT)$/ { share += $3 }
      END { printf "  FADD, FSUB, FMUL, FINV and FSQRT together: %.1f%%\n", share }' mix.txt
 
+# The same integer and memory loops written for riscv64, run by qemu-user's
+# JIT, against the default engine: callgrind's host instructions per round of
+# the loop (a big run minus a small one), and the wall time of a long run,
+# median of 5, with their ratio from the same script run.
+json="$json]"
+echo
+if command -v qemu-riscv64 > /dev/null && command -v riscv64-linux-gnu-gcc > /dev/null; then
+    qemu=$(command -v qemu-riscv64)
+    echo "the same loops on qemu-user's riscv64 JIT: host instructions per round, wall seconds (median of 5):"
+    printf '  %-12s %9s %9s %9s %9s %s\n' program qemu "$default" qemu "$default" "time qemu/$default"
+    json="$json, \"qemu_riscv64\": ["
+    separator=""
+    for program in integer_mix memory_mix; do
+        case $program in
+            integer_mix) small=100000 big=1100000 long=20000000 rounds_per_count=1 ;;
+            memory_mix) small=10 big=110 long=10000 rounds_per_count=4096 ;;
+        esac
+        riscv64-linux-gnu-gcc -nostdlib -static -o "$program.riscv64" "$here/${program}_riscv64.S"
+        count_file small.in "$small"
+        count_file big.in "$big"
+        count_file long.in "$long"
+        rounds=$(((big - small) * rounds_per_count))
+        qemu_small=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null "$qemu" "$program.riscv64" small.in 2>&1 |
+            awk '/Collected/ { print $4 }')
+        qemu_big=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null "$qemu" "$program.riscv64" big.in 2>&1 |
+            awk '/Collected/ { print $4 }')
+        ours_small=$(host_instructions "$default" "$build/bench/$program.bin" small.in)
+        ours_big=$(host_instructions "$default" "$build/bench/$program.bin" big.in)
+        qemu_round=$(echo "$qemu_big $qemu_small $rounds" | awk '{ printf "%.1f", ($1 - $2) / $3 }')
+        ours_round=$(echo "$ours_big $ours_small $rounds" | awk '{ printf "%.1f", ($1 - $2) / $3 }')
+        qemu_seconds=$("$bin/process_timer" 5 "$qemu" "$work/$program.riscv64" long.in)
+        our_seconds=$(seconds "$default" "$build/bench/$program.bin" long.in)
+        printf '  %-12s %9s %9s %9.3f %9.3f %s\n' "$program" "$qemu_round" "$ours_round" "$qemu_seconds" \
+            "$our_seconds" "$(ratio "$qemu_seconds" "$our_seconds")"
+        json="$json$separator{\"name\": \"$program\", \"qemu_host_per_round\": $qemu_round,"
+        json="$json \"host_per_round\": $ours_round, \"qemu_seconds\": $qemu_seconds, \"seconds\": $our_seconds}"
+        separator=", "
+    done
+    json="$json]"
+else
+    echo "qemu-user's riscv64 JIT left out: it needs Debian's qemu-user and gcc-riscv64-linux-gnu"
+fi
+
 # What the debugger's stops cost a run that never reaches them: a
 # breakpoint and a watched word at the top of memory, and a limit beyond the
-# run's end, on the integer mix and the fast engine; and what a profile
-# costs it (written to /dev/null).
-echo
-echo "integer_mix on the fast engine with the debugger's stops and a profile, host instructions per simulated instruction:"
+# run's end, on the integer mix and each engine but the table loop; and what
+# a profile costs it (written to /dev/null).
 image=$build/bench/integer_mix.bin
 count_file small.in 100000
 count_file big.in 1100000
-plain=$(per_instruction fast "$image" small.in "$image" big.in)
-printf '  %-34s %6s\n' "no option" "$plain"
-json="$json], \"debugging\": [{\"option\": \"\", \"host_per_instruction\": $plain}"
-for option in --break=1048575 --watch=1048575 --max-instructions=1000000000000 --profile=/dev/null; do
-    host=$(per_instruction fast "$image" small.in "$image" big.in "$option")
-    printf '  %-34s %6s  %s\n' "$option" "$host" "$(echo "$host $plain" | awk '{ printf "%+.1f %%", ($1 / $2 - 1) * 100 }')"
-    json="$json, {\"option\": \"$option\", \"host_per_instruction\": $host}"
+json="$json, \"debugging\": ["
+separator=""
+for engine in ${engines% reference}; do
+    echo
+    echo "integer_mix on the $engine engine with the debugger's stops and a profile, host instructions per simulated instruction:"
+    plain=$(per_instruction "$engine" "$image" small.in "$image" big.in)
+    printf '  %-34s %6s\n' "no option" "$plain"
+    json="$json$separator{\"engine\": \"$engine\", \"option\": \"\", \"host_per_instruction\": $plain}"
+    separator=", "
+    for option in --break=1048575 --watch=1048575 --max-instructions=1000000000000 --profile=/dev/null; do
+        host=$(per_instruction "$engine" "$image" small.in "$image" big.in "$option")
+        printf '  %-34s %6s  %s\n' "$option" "$host" "$(echo "$host $plain" | awk '{ printf "%+.1f %%", ($1 / $2 - 1) * 100 }')"
+        json="$json, {\"engine\": \"$engine\", \"option\": \"$option\", \"host_per_instruction\": $host}"
+    done
 done
 
 # What the debug console costs a run that reaches no stop: simulate -d told
@@ -174,15 +250,15 @@ debug_host() {
 }
 echo
 echo "integer_mix with the debug console (continue, no stop reached), host instructions per simulated instruction:"
-small_total=$(total fast "$image" small.in)
-big_total=$(total fast "$image" big.in)
-for engine in fast reference; do
+small_total=$(total "$default" "$image" small.in)
+big_total=$(total "$default" "$image" big.in)
+for engine in $engines; do
     plain=$(per_instruction "$engine" "$image" small.in "$image" big.in)
     debug=$(echo "$(debug_host "$engine" big.in) $(debug_host "$engine" small.in) $big_total $small_total" |
         awk '{ printf "%.2f", ($1 - $2) / ($3 - $4) }')
     printf '  %-10s %6s plain %6s with -d  %s\n' "$engine" "$plain" "$debug" \
         "$(echo "$debug $plain" | awk '{ printf "%+.1f %%", ($1 / $2 - 1) * 100 }')"
-    json="$json, {\"option\": \"-d ($engine)\", \"host_per_instruction\": $debug, \"plain\": $plain}"
+    json="$json, {\"engine\": \"$engine\", \"option\": \"-d\", \"host_per_instruction\": $debug, \"plain\": $plain}"
 done
 
 # Where the SIN/COS mix's host instructions go, per simulated instruction,
@@ -190,9 +266,9 @@ done
 # what it calls); the static binary's functions are named from its symbol
 # table.
 echo
-echo "sincos_mix on the fast engine, host instructions per simulated instruction by function:"
+echo "sincos_mix on the $default engine, host instructions per simulated instruction by function:"
 count_file profile.in 100000
-profile_total=$(total fast "$build/bench/sincos_mix.bin" profile.in)
+profile_total=$(total "$default" "$build/bench/sincos_mix.bin" profile.in)
 valgrind --tool=callgrind --callgrind-out-file=profile.out "$bin/simulate" \
     "$build/bench/sincos_mix.bin" profile.in /dev/null > /dev/null 2>&1
 nm -C "$bin/simulate" | awk '$2 ~ /^[tTwW]$/ { address = $1; $1 = ""; $2 = ""; sub(/^ +/, ""); print address, $0 }' \

@@ -1,4 +1,4 @@
-// The simulator (its default, fast engine) on an arbitrary image, with arbitrary bytes as read_file and
+// The simulator (its default engine) on an arbitrary image, with arbitrary bytes as read_file and
 // as the console's answers, for a bounded number of instructions.
 //
 // Input layout: two 16-bit little-endian lengths, of the read_file bytes and
@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     load_image(fpx);
     // What simulate does, within the budget and without ending the process.
     uint64_t budget = instruction_budget;
-    if (run(engine_kind::fast, budget) == run_end::ended) print_statistics();
+    if (run(default_engine(), budget) == run_end::ended) print_statistics();
     if (static_cast<uint32_t>(pc) > address_mask) std::abort();
 
     std::fclose(fpx);

@@ -249,9 +249,11 @@ int main(int argc, char** argv) {
     const std::optional<timing_model> timing = read_timing(options.timing_file);
     const timing_model* model = timing ? &*timing : nullptr;
     if (options.profile.any() && !engine_serves_profile(options.engine)) {
-        std::fprintf(stderr, "simulate: the %s engine cannot profile; the %s engine runs the program\n",
-                     engine_name(options.engine), engine_name(engine_kind::fast));
-        options.engine = engine_kind::fast;
+        // Said only to whoever asked for that engine.
+        if (options.engine_chosen)
+            std::fprintf(stderr, "simulate: the %s engine cannot profile; the %s engine runs the program\n",
+                         engine_name(options.engine), engine_name(engine_kind::block));
+        options.engine = engine_kind::block;
     }
     pipeline_events_wanted = options.timing_file || options.stats_json;
     handle_signals(on_interrupt);

@@ -95,7 +95,13 @@ const char help_text[] =
     "      --timing=FILE            a cycle estimate after the statistics, by the\n"
     "                               timing model in FILE (with --profile, by function too)\n"
     "\n"
-    "      --engine=fast            decoded blocks of instructions (the default)\n"
+#if SIMULATE_JIT
+    "      --engine=jit             blocks translated to host code (the default)\n"
+    "      --engine=block           blocks of decoded instructions (also: fast)\n"
+#else
+    "      --engine=block           blocks of decoded instructions (the default;\n"
+    "                               also: fast)\n"
+#endif
     "      --engine=reference       the table loop, one instruction at a time\n"
     "  -h, --help                   this text\n"
     "      --version                the version\n"
@@ -163,8 +169,10 @@ simulate_options parse_command_line(int argc, char** argv) {
             case engine_option:
                 if (std::optional<engine_kind> engine = engine_named(optarg)) {
                     parsed.engine = *engine;
+                    parsed.engine_chosen = true;
                 } else {
-                    command_line_error(std::string("unknown engine '") + optarg + "' (fast or reference)");
+                    command_line_error(std::string("unknown engine '") + optarg + "' (" + engine_names() +
+                                       ")");
                 }
                 break;
             case 'h': print_help("simulate", help_text);

@@ -10,9 +10,10 @@
 #include "simulate/profiler/run_profile.h"
 
 struct simulate_options {
-    engine_kind engine = engine_kind::fast;
-    bool listing = false;  // stops list the code instead of running the step command
-    bool debug = false;    // the command console instead of the step-mode prompt
+    engine_kind engine = default_engine();
+    bool engine_chosen = false;  // --engine was given
+    bool listing = false;        // stops list the code instead of running the step command
+    bool debug = false;          // the command console instead of the step-mode prompt
     // Locations as written (numbers or labels): they are read once the
     // image and its map are loaded.
     std::vector<const char*> breakpoints;

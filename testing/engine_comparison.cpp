@@ -37,6 +37,30 @@ FILE* stream_of(std::string& bytes) {
     return stream;
 }
 
+// read_file, unbuffered, requesting an interrupt during one of its reads.
+struct interrupting_reader {
+    const std::string* bytes;
+    size_t at;
+    unsigned reads_left;  // before the one that requests it
+};
+
+ssize_t read_interrupting(void* cookie, char* buffer, size_t size) {
+    interrupting_reader& reader = *static_cast<interrupting_reader*>(cookie);
+    if (reader.reads_left > 0 && --reader.reads_left == 0) request_interrupt();
+    if (size == 0 || reader.at == reader.bytes->size()) return 0;
+    *buffer = (*reader.bytes)[reader.at++];
+    return 1;
+}
+
+FILE* interrupting_stream(interrupting_reader& reader) {
+    cookie_io_functions_t functions{};
+    functions.read = read_interrupting;
+    FILE* stream = fopencookie(&reader, "rb", functions);
+    if (!stream) std::abort();
+    std::setvbuf(stream, nullptr, _IONBF, 0);
+    return stream;
+}
+
 std::string contents(int fd) {
     std::string bytes;
     char buffer[4096];
@@ -66,7 +90,9 @@ run_outcome run_on(engine_kind engine, const comparison_input& input) {
     std::string image = input.image, read_bytes = input.read_file, answers = input.answers;
     reset_machine();
     fpx = stream_of(image);
-    fpr = stream_of(read_bytes);
+    interrupting_reader reader{&read_bytes, 0, input.interrupt_at_read};
+    fpr = input.interrupt_at_read ? interrupting_stream(reader) : stream_of(read_bytes);
+    if (input.interrupt_at_read) enable_interrupt_requests();
     console_input = stream_of(answers);
     int written = memfd_create("write_file", 0);
     if (written < 0) std::abort();
@@ -100,7 +126,7 @@ run_outcome run_on(engine_kind engine, const comparison_input& input) {
         std::snprintf(line, sizeof line, "%s at pc %d after 0x%08X\n", end_name(end), pc, inst);
         outcome.stops += line;
         if (end == run_end::ended) print_statistics();
-        if (end != run_end::breakpoint && end != run_end::watch) break;
+        if (end != run_end::breakpoint && end != run_end::watch && end != run_end::interrupt) break;
     }
 
     std::fclose(stdout);
@@ -202,6 +228,17 @@ std::string first_difference(const run_outcome& a, const run_outcome& b) {
     return "";
 }
 
+std::string engines_differ(const comparison_input& input, std::span<const engine_kind> engines) {
+    std::vector<run_outcome> outcomes;
+    for (engine_kind engine : engines) outcomes.push_back(run_on(engine, input));
+    for (size_t a = 0; a < outcomes.size(); ++a)
+        for (size_t b = a + 1; b < outcomes.size(); ++b)
+            if (std::string difference = first_difference(outcomes[a], outcomes[b]); !difference.empty())
+                return std::string(engine_name(engines[a])) + " and " + engine_name(engines[b]) + ": " +
+                       difference;
+    return "";
+}
+
 namespace {
 
 // The input's bytes one at a time; zeros once they are used up.
@@ -257,7 +294,7 @@ comparison_input program_from_bytes(const uint8_t* data, size_t size) {
     for (int n = in.next() % 16; n > 0; --n) input.read_file += static_cast<char>(in.next());
     // Mostly 'b' and 'c', now and then another character or 'a'.
     for (int n = in.next() % 32; n > 0; --n) input.answers += "bbbbcccxa "[in.next() % 10];
-    input.limit = 64 + 100 * static_cast<uint64_t>(in.next());
+    input.limit = 64 + 400 * static_cast<uint64_t>(in.next());
 
     std::vector<uint32_t> words;
     uint32_t at = 0;
@@ -271,10 +308,61 @@ comparison_input program_from_bytes(const uint8_t* data, size_t size) {
     for (int n = requests >> 6; n > 0; --n) input.breakpoints.push_back(in.next() % 96);
     for (int n = (requests >> 4) & 3; n > 0; --n) input.watched.push_back(in.next() % 96);
     input.profiled = requests & 8;
+    if ((requests & 3) == 1) input.interrupt_at_read = 1 + in.next() % 4;
+
+    // A loop that rewrites a word of code (an ADDI whose constant grows by one
+    // each round) and runs it again, a thousand times or more: the word lies
+    // behind the STORE in the loop's block, ahead of it, or in a routine the
+    // loop calls. r8 to r11 and r59 are its own.
+    auto rewriting_loop = [&](unsigned where, uint32_t rounds) {
+        auto patch = [&](uint32_t index, uint32_t word) {
+            if (index < words.size()) words[index] = word;
+        };
+        constexpr uint32_t rewritten = encode::addi(11, 11, 1);
+        emit(encode_calc(function_code::XOR, 8, 8, 8));  // r8 = 0, the base
+        emit(encode::addi(9, 8, static_cast<int32_t>(rounds)));
+        const uint32_t load_at = at;
+        emit(0);  // LOAD r10, data(r8), once data's address is known
+        const uint32_t loop = at;
+        uint32_t target = 0, call_at = 0;
+        switch (where) {
+            case 0:
+                target = at;
+                emit(rewritten);
+                emit(encode::addi(10, 10, 1));
+                emit(encode::store(10, static_cast<int32_t>(target), 8));
+                break;
+            case 1:
+                emit(encode::addi(10, 10, 1));
+                emit(encode::store(10, static_cast<int32_t>(at + 1), 8));
+                target = at;
+                emit(rewritten);
+                break;
+            default:
+                call_at = at;
+                emit(0);  // JAL r59, the routine
+                emit(encode::addi(10, 10, 1));
+                emit(0);  // STORE r10, the routine(r8)
+                break;
+        }
+        emit(encode::addi(9, 9, -1));
+        emit(encode_word(opcode::BNEI, 9, 0, static_cast<int32_t>(loop) - static_cast<int32_t>(at + 1)));
+        if (call_at) {
+            emit(encode_word(opcode::JAL, 0, 0, 2));  // over the routine
+            target = at;
+            emit(rewritten);
+            emit(encode_word(opcode::JR, 59, 0, 0));
+            patch(call_at, encode_word(opcode::JAL, 0, 59, static_cast<int32_t>(target - (call_at + 1))));
+            patch(call_at + 2, encode::store(10, static_cast<int32_t>(target), 8));
+        }
+        emit(encode_word(opcode::JAL, 0, 0, 1));  // over the data word
+        patch(load_at, encode::load(10, static_cast<int32_t>(at), 8));
+        emit(rewritten);
+    };
     input.calls_tracked = requests & 4;
 
     while (!in.empty() && at < max_program_words) {
-        const uint8_t kind = in.next() % 20;
+        const uint8_t kind = in.next() % 23;
         switch (kind) {
             case 0: emit(in.word()); break;
             case 1:
@@ -327,6 +415,12 @@ comparison_input program_from_bytes(const uint8_t* data, size_t size) {
                                  static_cast<int16_t>(in.word())));
                 break;
             }
+            case 20:
+                // A store into code that ran before, in another block.
+                emit(encode::store(reg(), static_cast<int32_t>(in.next() * at / 256), 0));
+                break;
+            case 21:
+            case 22: rewriting_loop(in.next() % 3, 1000 + 8 * in.next()); break;
         }
     }
     if (in.next() % 4 != 3) emit(encode::end_of_run);  // else it runs on into the memory beyond

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct comparison_input {
     uint64_t limit = 100000;            // instructions in all
     std::vector<uint32_t> breakpoints;  // stop requests, each stop followed by going on
     std::vector<uint32_t> watched;
+    // An interrupt is requested while GET reads byte number interrupt_at_read
+    // (from 1) of read_file, as a signal arriving then would; 0: none.
+    unsigned interrupt_at_read = 0;
     bool calls_tracked = false;  // the engines keep the shadow stack (shadow_stack.h)
     bool profiled = false;       // with the profile's counts, its functions those of the image's calls
 };
@@ -51,11 +55,18 @@ run_outcome run_on(engine_kind engine, const comparison_input& input);
 // The first thing in which two outcomes differ, as text, or "".
 std::string first_difference(const run_outcome& a, const run_outcome& b);
 
-// A program from arbitrary bytes, made to find what a block engine gets
-// wrong: stores into code ahead of and behind the store, into its own
-// block and its own word; straight runs longer than a block whose fetch
-// lines collide; jumps into the middle of blocks and back; calls and
-// returns; GET at the end of the data; undefined codes; console answers
-// c, b and others; breakpoints and watched words; an instruction limit;
-// calls tracked or not.
+// Runs `input` on each of `engines` and compares every pair: the first
+// difference, naming the two engines, or "".
+std::string engines_differ(const comparison_input& input,
+                           std::span<const engine_kind> engines = all_engines());
+
+// A program from arbitrary bytes, made to find what a block engine or a
+// translating one gets wrong: stores into code ahead of and behind the
+// store, into its own block and its own word, into other blocks run
+// before; loops that rewrite their own code or a routine's and run it again
+// thousands of times; straight runs longer than a block whose fetch lines
+// collide; jumps into the middle of blocks and back; calls and returns; GET
+// at the end of the data; undefined codes; console answers c, b and others;
+// breakpoints, watched words, an interrupt and an instruction limit; calls
+// tracked or not.
 comparison_input program_from_bytes(const uint8_t* data, size_t size);

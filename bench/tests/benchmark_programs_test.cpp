@@ -1,6 +1,9 @@
 // The statistics table of every benchmark program is fixed by the program:
-// a faster simulator must count exactly as before, on either engine.
+// a faster simulator must count exactly as before, on every engine.
 #include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
 
 #include "testing/pinned.h"
 #include "testing/run_program.h"
@@ -18,7 +21,9 @@ TEST_P(BenchmarkProgram, StatisticsTableIsPinned) {
     const benchmark_case& c = GetParam();
     temp_dir dir;
     dir.write("count.in", words_to_bytes({c.iterations}));
-    for (const char* engine : {"--engine=fast", "--engine=reference"}) {
+    std::istringstream names(SIMULATE_ENGINE_NAMES);
+    for (std::string name; names >> name;) {
+        const std::string engine = "--engine=" + name;
         program_result r = run_program(
             program_path("simulate"),
             {engine, std::string(BENCH_IMAGE_DIR "/") + c.program + ".bin", "count.in", "out.bin"}, "",

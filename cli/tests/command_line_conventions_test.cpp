@@ -11,6 +11,8 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "cli/usage.h"
 #include "testing/run_program.h"
@@ -143,7 +145,13 @@ TEST(CommandLines, OptionMistakesAreNamed) {
     const program_result r = run_program(program_path("simulate"), {"--engine=jet", "i.bin", "in", "out"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, simulate_usage);
-    EXPECT_EQ(r.err, try_help("simulate", "unknown engine 'jet' (fast or reference)"));
+    std::istringstream names(SIMULATE_ENGINE_NAMES);
+    std::vector<std::string> engines;
+    for (std::string name; names >> name;) engines.push_back(name);
+    std::string listed;
+    for (size_t i = 0; i < engines.size(); ++i)
+        listed += (i == 0 ? "" : i + 1 == engines.size() ? " or " : ", ") + engines[i];
+    EXPECT_EQ(r.err, try_help("simulate", "unknown engine 'jet' (" + listed + ")"));
 }
 
 std::string file_text(const std::string& path) {

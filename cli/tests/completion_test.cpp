@@ -3,6 +3,11 @@
 // program's help, values that the help lists, and file operands by kind.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+
 #include "testing/run_program.h"
 
 namespace {
@@ -22,6 +27,16 @@ std::string completions(const temp_dir& dir, const std::string& line) {
     return r.out;
 }
 
+// "--engine=" and one line for each of simulate's engines, as bash sorts them.
+std::string engine_completions() {
+    std::istringstream names(SIMULATE_ENGINE_NAMES);
+    std::set<std::string> sorted;
+    for (std::string name; names >> name;) sorted.insert("--engine=" + name + "\n");
+    std::string lines = "--engine=\n";
+    for (const std::string& line : sorted) lines += line;
+    return lines;
+}
+
 TEST(Completion, OptionsValuesAndFilesByKind) {
     temp_dir dir;
     for (const char* name : {"hello.s", "hello.bin", "notes.txt", "a.ppm", "b.png"}) dir.write(name, "");
@@ -29,7 +44,7 @@ TEST(Completion, OptionsValuesAndFilesByKind) {
     struct {
         std::string line, expected;
     } cases[] = {
-        {"simulate --eng", "--engine=\n--engine=fast\n--engine=reference\n"},
+        {"simulate --eng", engine_completions()},
         {"simulate --engine=r", "reference\n"},
         {"simulate --tra", "--trace-from=\n--trace-limit=\n--trace=\n"},
         {"assemble --no-", "--no-map\n--no-prefix\n"},

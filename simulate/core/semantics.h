@@ -78,7 +78,8 @@ inline bool fbl(const fields& f) { return float_word_less(reg[f.rs], reg[f.rt]);
 inline bool fbge(const fields& f) { return !float_word_less(reg[f.rs], reg[f.rt]); }
 
 // JAL at `address` links the word after it; it always jumps to jump_target.
-inline void jal(const fields& f, uint32_t address) { reg[f.rt] = address + 1; }
+constexpr uint32_t jal_link(uint32_t address) { return address + 1; }
+inline void jal(const fields& f, uint32_t address) { reg[f.rt] = jal_link(address); }
 // JR's target, an absolute address.
 inline uint32_t jr(const fields& f) { return reg[f.rs] + f.imm; }
 
@@ -135,7 +136,7 @@ inline void put(const fields& f) {
 }
 
 // flatten: the arithmetic of the floating-point unit is inlined into these
-// (across files by link-time optimisation), as the fast engine inlines them:
+// (across files by link-time optimisation), as the block engine inlines them:
 // a call would cost FADD a tenth of its time.
 [[gnu::flatten]] inline void fadd(const fields& f) { reg[f.rd] = float_add(reg[f.rs], reg[f.rt]); }
 [[gnu::flatten]] inline void fsub(const fields& f) { reg[f.rd] = float_sub(reg[f.rs], reg[f.rt]); }

@@ -21,6 +21,14 @@ int64_t taken_branch_count;
 int64_t load_use_count;
 void (*fetch_miss_hook)(uint32_t address, bool after_jump);
 
+namespace {
+
+void (*tag_change_hook)(uint32_t line, uint32_t old_tag);
+
+}  // namespace
+
+void on_fetch_tag_change(void (*hook)(uint32_t line, uint32_t old_tag)) { tag_change_hook = hook; }
+
 uint32_t fetch_miss(uint32_t from, uint32_t next) {
     const bool sequential = next == from + 1;
     if (next > address_mask) {
@@ -31,6 +39,7 @@ uint32_t fetch_miss(uint32_t from, uint32_t next) {
     if (!sequential) ++pfcache_count;
     ++fcache_count;
     advance_epoch();
+    if (tag_change_hook) tag_change_hook(cache_line(next), fcache_tbl[cache_line(next)]);
     fcache_tbl[cache_line(next)] = next;
     if (fetch_miss_hook) fetch_miss_hook(next, !sequential);
     return next;
@@ -88,6 +97,8 @@ std::string statistics_table() {
 void print_statistics() { std::fputs(statistics_table().c_str(), stdout); }
 
 void reset_statistics() {
+    if (tag_change_hook)
+        for (uint32_t line = 0; line < cache_lines; ++line) tag_change_hook(line, fcache_tbl[line]);
     std::memset(op_count, 0, sizeof op_count);
     std::memset(fnct_count, 0, sizeof fnct_count);
     std::memset(fcache_tbl, 0, sizeof fcache_tbl);

@@ -22,8 +22,9 @@ extern int64_t lcache_count;  // LOAD misses (LERR)
 
 // What a timing model charges beyond each instruction's own cycles: the
 // conditional branches taken, and the LOADs whose destination register the
-// word after them reads. The fast engine counts them always, at no cost; the
-// table loop only while engines/profile_counts.h asks it to.
+// word after them reads. The block and translating engines count them
+// always, at no cost; the table loop only while engines/profile_counts.h
+// asks it to.
 extern int64_t taken_branch_count;
 extern int64_t load_use_count;
 
@@ -35,6 +36,11 @@ extern void (*fetch_miss_hook)(uint32_t address, bool after_jump);
 // A miss of the fetch model changes a tag: it advances the epoch
 // (core/epoch.h), so that a fast engine sees that its look-ups may miss.
 uint32_t fetch_miss(uint32_t from, uint32_t next);
+
+// From now on every change of a fetch tag calls `hook` with the line and the
+// address that it held before, so that an engine that relies on particular
+// look-ups hitting hears of exactly those that no longer would.
+void on_fetch_tag_change(void (*hook)(uint32_t line, uint32_t old_tag));
 
 // The instruction at `from` moved on to `next` (from + dpc): the fetch model
 // looks `next` up, counting a miss (PFERR too unless next is from + 1) when

@@ -24,7 +24,7 @@ using command_error = std::string;
 using command_handler = command_error (*)(std::string_view arguments);
 
 struct console_session {
-    engine_kind engine = engine_kind::fast;
+    engine_kind engine = default_engine();
     uint64_t instruction_limit = no_limit;  // the most instructions one command runs
     bool program_ended = false;
     size_t selected_frame = 0;                // 0: the innermost

@@ -204,7 +204,7 @@ const debug_command commands[] = {
      "  x total 2    x/4x sp    x/3i pc    x/f counts+1    x *sp\n"},
     {"set",       "",           "set rN|pc|*ADDR = EXPR", set_command,    "change a register, pc or a memory word",
      "  set r1 = 5    set sp = sp - 2    set pc = loop    set *counts = 0    set var a1 = 3\n"
-     "A memory word written drops what the fast engine decoded from it.\n"},
+     "A memory word written drops what the faster engines decoded from it.\n"},
     {"display",   "disp",       "display[/F] [EXPR]",  display_command,   "show EXPR at every stop (all of them)",
      "  display a1    display/x *sp    display/i pc is x/i pc at every stop\n"},
     {"undisplay", "undisp",     "undisplay [N...]",    undisplay_command, "stop showing the displays N (all)", ""},

@@ -12,7 +12,7 @@
 #include "simulate/engines/run.h"
 
 struct debug_settings {
-    engine_kind engine = engine_kind::fast;
+    engine_kind engine = default_engine();
     // No command runs more than so many instructions at once.
     uint64_t max_instructions = no_limit;
     // `run`: the program loaded afresh, ready to run; an error, or empty.

@@ -19,36 +19,11 @@ uint64_t block_generation;
 
 namespace {
 
-// When either pool is full, every block is dropped and decoding starts over.
-constexpr uint32_t max_blocks = 1 << 17;
-constexpr uint32_t max_ops = 1 << 21;
-
 block blocks[max_blocks];
 decoded_op ops[max_ops];
 uint32_t op_words[max_ops];  // the word of each op, for counting
 uint32_t blocks_used, ops_used;
 const engine_labels* labels;
-
-// The format of each primary opcode, and whether each function code may
-// raise a message, which stops the run right after it: an instruction that
-// may go elsewhere or raise a message ends its block (isa/formats.h). So do
-// the undefined codes, which always raise one.
-constexpr std::array<format, opcode_count> opcode_formats = [] {
-    std::array<format, opcode_count> formats{};
-#define OPCODE(code, mnemonic, name, form, effect) formats[code] = format::form;
-#include "isa/opcodes.def"
-#undef OPCODE
-    return formats;
-}();
-
-constexpr std::array<bool, function_count> function_may_raise = [] {
-    std::array<bool, function_count> raises{};
-    raises.fill(true);
-#define FUNCTION(code, mnemonic, name, form, effect) raises[code] = may_raise_message(format::form);
-#include "isa/functions.def"
-#undef FUNCTION
-    return raises;
-}();
 
 // Whether a sequential fetch of [first, last] has a line in common with
 // `target` at another address, so that looking the target up evicts it.
@@ -92,6 +67,7 @@ void drop_block(block* b) {
     count_runs(b);
     block_at[b->start] = nullptr;
     b->ops[0].code = labels->dead;  // for the chains that still lead here
+    if (labels->dropped) labels->dropped(b);
 }
 
 // Drops every block that holds the word at `address`: they start at most
@@ -126,6 +102,8 @@ void use_labels(const engine_labels& new_labels) {
     drop_all_blocks(true);
     labels = &new_labels;
 }
+
+const engine_labels* labels_in_use() { return labels; }
 
 block* decode_block(uint32_t start) {
     if (blocks_used == max_blocks || ops_used + max_block_length + 1 > max_ops) drop_all_blocks(true);
@@ -187,6 +165,14 @@ block* decode_block(uint32_t start) {
 
 uint32_t word_of(const decoded_op* o) { return op_words[o - ops]; }
 
+uint32_t block_number(const block* b) { return static_cast<uint32_t>(b - blocks); }
+block* numbered_block(uint32_t number) { return &blocks[number]; }
+
+bool may_chain(const block* b, int k, uint32_t next) {
+    if (!b->register_jump || k == 0) return b->stampable[k];
+    return next <= address_mask && !collides(b->start + 1, last_address(b), next);
+}
+
 uint32_t block_fetches(block* b, int k, uint32_t next) {
     const uint32_t last = last_address(b);
     if (b->clean[k] != current_epoch()) {
@@ -229,6 +215,7 @@ void fold_block_runs() {
 }
 
 void drop_all_blocks(bool count) {
+    if (labels && labels->all_dropped) labels->all_dropped();
     for (uint32_t i = 0; i < blocks_used; ++i) {
         block* b = &blocks[i];
         if (count) count_runs(b);

@@ -1,8 +1,8 @@
-// The fast engine's decoded code: blocks, straight runs of instructions from
-// an entry address to the first branch, jump, GET or undefined function code
-// (at most max_block_length, never past the last word of memory nor into a
-// breakpoint), each word decoded once into the engine's label for it and its
-// fields.
+// The decoded code of the block and translating engines: blocks, straight
+// runs of instructions from an entry address to the first branch, jump, GET
+// or undefined function code (at most max_block_length, never past the last
+// word of memory nor into a breakpoint), each word decoded once into the
+// engine's label for it and its fields.
 //
 // A block counts its complete runs by the exit they left by; they reach
 // op_count and fnct_count, the taken branches and load-use pairs, and while
@@ -15,12 +15,38 @@
 // storage: a start-up touches none of it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
+#include "isa/formats.h"
 #include "simulate/core/semantics.h"
 #include "simulate/machine.h"
 
 constexpr uint32_t max_block_length = 32;
+// When either pool is full, every block is dropped and decoding starts over.
+constexpr uint32_t max_blocks = 1 << 17;
+constexpr uint32_t max_ops = 1 << 21;
+
+// The format of each primary opcode, and whether each function code may
+// raise a message, which stops the run right after it: an instruction that
+// may go elsewhere or raise a message ends its block (isa/formats.h). So do
+// the undefined codes, which always raise one.
+constexpr std::array<format, opcode_count> opcode_formats = [] {
+    std::array<format, opcode_count> formats{};
+#define OPCODE(code, mnemonic, name, form, effect) formats[code] = format::form;
+#include "isa/opcodes.def"
+#undef OPCODE
+    return formats;
+}();
+
+constexpr std::array<bool, function_count> function_may_raise = [] {
+    std::array<bool, function_count> raises{};
+    raises.fill(true);
+#define FUNCTION(code, mnemonic, name, form, effect) raises[code] = may_raise_message(format::form);
+#include "isa/functions.def"
+#undef FUNCTION
+    return raises;
+}();
 
 struct decoded_op {
     const void* code;  // the engine's label for it
@@ -59,10 +85,16 @@ struct engine_labels {
     // others; null in an instantiation of the engine that does not track.
     const void* tracked_call;
     const void* tracked_register_jump;
+    // What an engine that keeps more of a block than its ops (translated
+    // code, chains of its own) hears of: a block dropped, every block dropped.
+    void (*dropped)(block* b) = nullptr;
+    void (*all_dropped)() = nullptr;
 };
 
 // Blocks decoded with other labels are dropped (their runs counted).
 void use_labels(const engine_labels& labels);
+// The labels that the live blocks were decoded with.
+const engine_labels* labels_in_use();
 
 extern block* block_at[memory_words];  // the live block entered at each address, or null
 // Grows whenever every block is dropped at once: a block pointer held across
@@ -80,6 +112,22 @@ inline block* find_block(uint32_t address) {
 inline uint32_t last_address(const block* b) { return b->start + b->length - 1u; }
 // The word an op was decoded from.
 uint32_t word_of(const decoded_op* o);
+// A block's place in the pool, 0 to max_blocks - 1, for what an engine keeps beside it.
+uint32_t block_number(const block* b);
+block* numbered_block(uint32_t number);
+
+// pc, dpc and inst after a complete run of `b` that went on to `next`, which
+// the fetch model turned into `at`.
+inline void note_exit(const block* b, uint32_t next, uint32_t at) {
+    pc = static_cast<int32_t>(at);
+    dpc = static_cast<int32_t>(next - last_address(b));
+    inst = word_of(b->ops + b->length - 1);
+}
+
+// Whether the fetch look-ups of a run that leaves by exit k for `next` all
+// hit once they have been made: no line of its sequential fetches is
+// `next`'s, and next lies in memory. Only then may that exit be chained.
+bool may_chain(const block* b, int k, uint32_t next);
 
 // The fetch model's look-ups of a block's run that leaves by exit k for
 // `next` (exit[k], or JR's target): those of its sequential fetches, unless

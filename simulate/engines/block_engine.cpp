@@ -1,4 +1,4 @@
-// The fast engine: the blocks of block_cache.h, direct-threaded. Each op
+// The block engine: the blocks of block_cache.h, direct-threaded. Each op
 // holds the address of its label in run_blocks, so that an instruction costs
 // its semantics and one indirect jump; the loop state (the op, the block)
 // stays in host registers, and pc, dpc and inst are written only when the
@@ -20,14 +20,6 @@
 #include "simulate/engines/stop_requests.h"
 
 namespace {
-
-// pc, dpc and inst after a complete run of `b` that went on to `next`, which
-// the fetch model turned into `at`.
-void note_exit(const block* b, uint32_t next, uint32_t at) {
-    pc = static_cast<int32_t>(at);
-    dpc = static_cast<int32_t>(next - last_address(b));
-    inst = word_of(b->ops + b->length - 1);
-}
 
 // `limited`: the limit is counted down at every block exit, and the blocks
 // run whole only while it allows. `profiled`: every complete run is noted in

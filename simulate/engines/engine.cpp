@@ -2,7 +2,9 @@
 // whole machine.
 #include "simulate/engines/engine.h"
 
+#include <array>
 #include <cstring>
+#include <string>
 
 #include "simulate/engines/block_cache.h"
 #include "simulate/engines/profile_counts.h"
@@ -15,23 +17,31 @@ namespace {
 struct engine_entry {
     engine_kind kind;
     const char* name;
+    const char* old_name;
     stop_reason (*run)(uint64_t& limit);
     bool tracks_calls;    // keeps the shadow stack itself (shadow_stack.h); else the table loop does
     bool serves_profile;  // it counts what profile_counts.h asks of an engine
 };
 
+// The default first. SIMULATE_JIT: the build has the translating engine.
 // clang-format off
 constexpr engine_entry engines[] = {
-    {engine_kind::fast,      "fast",      run_blocks,    true, true},
-    {engine_kind::reference, "reference", run_reference, true, true},
+#if SIMULATE_JIT
+    {engine_kind::jit,       "jit",       nullptr, run_translated, true, true},
+#endif
+    {engine_kind::block,     "block",     "fast",  run_blocks,     true, true},
+    {engine_kind::reference, "reference", nullptr, run_reference,  true, true},
 };
 // clang-format on
 
 instruction_observer observers[4];
 size_t observer_count;
 
-constexpr engine_kind kinds[] = {engine_kind::fast, engine_kind::reference};
-static_assert(std::size(kinds) == std::size(engines));
+constexpr std::array<engine_kind, std::size(engines)> kinds = [] {
+    std::array<engine_kind, std::size(engines)> list{};
+    for (size_t i = 0; i < list.size(); ++i) list[i] = engines[i].kind;
+    return list;
+}();
 
 const engine_entry& entry(engine_kind engine) {
     for (const engine_entry& e : engines)
@@ -68,8 +78,22 @@ bool engine_serves_profile(engine_kind engine) { return entry(engine).serves_pro
 
 std::optional<engine_kind> engine_named(const char* name) {
     for (const engine_entry& e : engines)
-        if (std::strcmp(name, e.name) == 0) return e.kind;
+        if (std::strcmp(name, e.name) == 0 || (e.old_name && std::strcmp(name, e.old_name) == 0))
+            return e.kind;
     return std::nullopt;
+}
+
+const char* engine_names() {
+    static const std::string names = [] {
+        std::string text;
+        for (size_t i = 0; i < std::size(engines); ++i)
+            text += (i == 0                        ? ""
+                     : i + 1 == std::size(engines) ? " or "
+                                                   : ", ") +
+                    std::string(engines[i].name);
+        return text;
+    }();
+    return names.c_str();
 }
 
 stop_reason execute(engine_kind engine, uint64_t& limit) {

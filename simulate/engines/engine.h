@@ -2,24 +2,31 @@
 //
 // The reference engine is the table loop: fetch inst = mem[pc], set dpc to
 // 1, count the opcode, call its handler, advance pc by dpc and look it up in
-// the fetch model. The fast engine (block_engine.cpp) runs blocks of
+// the fetch model. The block engine (block_engine.cpp) runs blocks of
 // instructions decoded once, with the counters and the fetch model brought
-// up to date at each block's exit. Both leave the same machine behind: every
-// register, memory word, counter and cache tag, every message at the same
-// instruction.
+// up to date at each block's exit. The translating engine (jit_engine.cpp,
+// on x86-64 hosts) runs the same blocks translated to host code. All leave
+// the same machine behind: every register, memory word, counter and cache
+// tag, every message at the same instruction.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <span>
 
-enum class engine_kind { fast, reference };
+enum class engine_kind { jit, block, reference };
 
-// Every engine, the default first.
+// Every engine built in, the default first: the translating engine where the
+// build has it, else the block engine.
 std::span<const engine_kind> all_engines();
-// "fast" or "reference".
+inline engine_kind default_engine() { return all_engines().front(); }
+// "jit", "block" or "reference".
 const char* engine_name(engine_kind engine);
+// By name; "fast" is the block engine's older name. Null for an engine that
+// the build does not have.
 std::optional<engine_kind> engine_named(const char* name);
+// The names of the engines built in, as "jit, block or reference".
+const char* engine_names();
 // Whether the engine counts what a profile needs (profile_counts.h); a run
 // to be profiled on one that does not goes to the table loop's.
 bool engine_serves_profile(engine_kind engine);
@@ -65,10 +72,11 @@ void notify_observers(const executed_instruction& executed);
 // execute() knows which serves what.
 stop_reason run_reference(uint64_t& limit);
 stop_reason run_blocks(uint64_t& limit);
+stop_reason run_translated(uint64_t& limit);
 stop_reason run_observed(uint64_t& limit);
 
 // One instruction of the table loop, its call or return noted when calls are
-// tracked; the fast engine steps with it too.
+// tracked; the faster engines step with it too.
 void step_instruction();
 
 // Puts the whole machine back into its process-start state (for tests): the

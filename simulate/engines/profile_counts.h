@@ -54,7 +54,7 @@ inline uint32_t weight_of(uint32_t word) {
 }
 
 // Set when the table loop is to count taken branches and load-use pairs
-// without a profile (the fast engine counts them always).
+// without a profile (the block and translating engines count them always).
 extern bool pipeline_events_wanted;
 
 // A call context: the function of the words it counts, below the context of

@@ -23,6 +23,7 @@ bool requested_pending;
 bool watch_pending;
 uint32_t watch_hit;
 watch_change last_watch_change;
+void (*interrupt_hook)();
 
 // A STORE wrote a watched word.
 void watched_word_written(uint32_t address) {
@@ -93,10 +94,13 @@ void request_interrupt() {
     if (!interrupts_enabled) return;
     interrupt_pending = 1;
     stop_requested = 1;
-    // Takes the fast engine out of its hot path.
+    // Takes the block engine out of its hot path, and the translated code.
     advance_epoch();
+    if (interrupt_hook) interrupt_hook();
     if (!status) status = interrupt_status;
 }
+
+void on_interrupt_request(void (*hook)()) { interrupt_hook = hook; }
 
 bool interrupt_running_engine() {
     if (!interrupts_enabled || !engine_running || interrupt_pending) return false;

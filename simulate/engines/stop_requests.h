@@ -8,9 +8,10 @@
 // limit is set the table loop looks for none of them (stop_requests_active()
 // is asked once per call of execute()); the block engine finds them where it
 // leaves its hot path anyway (block_engine.cpp). An interrupt stops a run
-// after the instruction under way (interrupt_status), and the fast engine
+// after the instruction under way (interrupt_status), and the block engine
 // leaves its hot path at the next block exit for it (the request advances
-// the epoch, core/epoch.h).
+// the epoch, core/epoch.h); the translating engine unchains its blocks for
+// it (on_interrupt_request).
 #pragma once
 
 #include <csignal>
@@ -53,6 +54,11 @@ void request_interrupt();
 bool interrupt_running_engine();
 // Set by execute() while an engine runs.
 extern volatile std::sig_atomic_t engine_running;
+
+// From now on request_interrupt() also calls `hook`, from the signal
+// handler: an engine whose translated code looks for no request leaves it
+// at its next block exit when the hook has unchained every block.
+void on_interrupt_request(void (*hook)());
 
 // Every request cleared and interrupts no longer looked for.
 void clear_stop_requests();

@@ -6,8 +6,12 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
 
 #include "simulate/tests/transcendental_testing.h"
+#include "simulate/transcendental/scaling.h"
 
 namespace {
 
@@ -48,6 +52,61 @@ TEST_F(Cordic, RotatesToTheReferenceResults) {
     }
     // Any non-zero flag asks for the cosine.
     EXPECT_EQ(bits(cordic_sin_cos(-7, 1.0f)), 0x3F0A513Fu);
+}
+
+// The rotation with its angle accumulated in extended precision, where every
+// partial sum of the table is exact, and with a branch per step: what the
+// unit's integer angle and its branch-free steps must give, bit for bit.
+float extended_precision_rotation(int flag, float theta) {
+    float x = cordic::r, y = 0.0f;
+    long double z = 0.0L;
+    for (int i = 0; i < cordic_steps; ++i) {
+        const float xs = pow_2(bits(x), -i), ys = pow_2(bits(y), -i);
+        if (theta > z) {
+            x = x - ys;
+            y = y + xs;
+            z += cordic::a[i];
+        } else {
+            x = x + ys;
+            y = y - xs;
+            z -= cordic::a[i];
+        }
+    }
+    return flag ? x : y;
+}
+
+// Random angles of the folded range and beyond, the partial sums of the
+// table (where theta ties with the accumulated angle) and their neighbours,
+// zeros, tiny numbers, infinities and NaNs. (Every pattern of magnitude up to
+// 2 was compared once, when the integer angle replaced the extended one.)
+TEST_F(Cordic, IntegerAngleAgreesWithExtendedPrecision) {
+    std::vector<float> thetas = {0.0f,
+                                 -0.0f,
+                                 2.0f,
+                                 -2.0f,
+                                 0x1p-149f,
+                                 -0x1p-149f,
+                                 0x1p-126f,
+                                 std::numeric_limits<float>::infinity(),
+                                 -std::numeric_limits<float>::infinity(),
+                                 std::nanf(""),
+                                 -std::nanf(""),
+                                 1e30f,
+                                 -1e30f};
+    long double sum = 0;
+    for (int i = 0; i < cordic_steps; ++i) {
+        sum += (i % 3 == 2 ? -1 : 1) * static_cast<long double>(cordic::a[i]);
+        const float tie = static_cast<float>(sum);
+        thetas.insert(thetas.end(), {tie, std::nextafter(tie, 0.0f), std::nextafter(tie, 1.0f)});
+    }
+    std::mt19937 random(20261226);
+    std::uniform_real_distribution<float> folded(0.0f, 0.7853982f);
+    for (int n = 0; n < 100000; ++n) thetas.push_back(folded(random));
+    for (int n = 0; n < 100000; ++n) thetas.push_back(from_bits(static_cast<uint32_t>(random())));
+    for (float theta : thetas)
+        for (int flag = 0; flag < 2; ++flag)
+            ASSERT_EQ(bits(cordic_sin_cos(flag, theta)), bits(extended_precision_rotation(flag, theta)))
+                << std::hex << bits(theta) << " flag " << flag;
 }
 
 // Against the host's double-precision sine and cosine.

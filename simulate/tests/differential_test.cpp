@@ -1,6 +1,6 @@
-// The fast engine against the reference engine: the same programs, read_file
-// and console answers on both, and every register, memory word, counter,
-// cache tag, stop and output byte compared (engine_comparison.h).
+// Every engine against every other: the same programs, read_file and console
+// answers on each, and every register, memory word, counter, cache tag, stop
+// and output byte compared (engine_comparison.h).
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -23,9 +23,7 @@ comparison_input input_of(std::string image, std::string read_file, std::string 
 }
 
 void expect_engines_agree(const comparison_input& input, const std::string& name) {
-    run_outcome reference = run_on(engine_kind::reference, input);
-    run_outcome fast = run_on(engine_kind::fast, input);
-    EXPECT_EQ(first_difference(reference, fast), "") << name;
+    EXPECT_EQ(engines_differ(input), "") << name;
 }
 
 std::string file_bytes(const std::string& path) {
@@ -233,8 +231,8 @@ code:   ADDI r6, r6, 1
 )");
     words.resize(64);  // 256 bytes: the whole image is the step command's prefix
     comparison_input input = input_of(words_to_bytes(words), "", "b b b b", 10000);
+    EXPECT_EQ(engines_differ(input), "");
     run_outcome reference = run_on(engine_kind::reference, input);
-    EXPECT_EQ(first_difference(reference, run_on(engine_kind::fast, input)), "");
     EXPECT_NE(reference.memory[64], words[13]) << "the console wrote over the copied code";
     EXPECT_NE(reference.output.find("TOTAL"), std::string::npos);
 }
@@ -273,8 +271,8 @@ TEST(Engines, AgreeOnRandomPrograms) {
 // pairs to theirs; the contexts' instructions to TOTAL too.
 void expect_profiles_agree_and_add_up(comparison_input input, const std::string& name) {
     input.profiled = true;
+    EXPECT_EQ(engines_differ(input), "") << name;
     const run_outcome reference = run_on(engine_kind::reference, input);
-    EXPECT_EQ(first_difference(reference, run_on(engine_kind::fast, input)), "") << name;
     int64_t total = 0;
     for (unsigned code = 0; code < opcode_count; ++code) total += reference.counters[code];
     uint64_t sums[6] = {}, in_contexts = 0;

@@ -1,7 +1,7 @@
-// The engine that a run of the simulate tests checks. CMake runs them twice:
-// once as they are, on the default (fast) engine, and once with
-// SIMULATE_ENGINE=reference. The in-process tests execute on that engine,
-// and the tests of the real binary pass it --engine.
+// The engine that a run of the simulate tests checks. CMake runs them on
+// every engine: once as they are, on the default engine, and once with
+// SIMULATE_ENGINE naming each of the others. The in-process tests execute on
+// that engine, and the tests of the real binary pass it --engine.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,10 +17,10 @@
 inline engine_kind tested_engine() {
     static const engine_kind engine = [] {
         const char* name = std::getenv("SIMULATE_ENGINE");
-        if (!name) return engine_kind::fast;
+        if (!name) return default_engine();
         std::optional<engine_kind> named = engine_named(name);
         if (!named) {
-            std::fprintf(stderr, "SIMULATE_ENGINE=%s: fast or reference\n", name);
+            std::fprintf(stderr, "SIMULATE_ENGINE=%s: %s\n", name, engine_names());
             std::abort();
         }
         return *named;

@@ -111,7 +111,8 @@ TEST(CommandLine, WriteFileThatIsAnInputIsRefused) {
     }
 }
 
-// The options come before the three files; both engines print the same.
+// The options come before the three files; every engine prints the same,
+// under its name and the block engine under its older one too.
 TEST(CommandLine, EngineOptionBeforeTheFiles) {
     temp_dir dir;
     dir.write("image.bin", words_to_bytes({encode::addi(1, 0, 'x'), encode::put(2, 1), encode::end_of_run}));
@@ -121,10 +122,13 @@ TEST(CommandLine, EngineOptionBeforeTheFiles) {
     };
     program_result plain = simulate_with({"image.bin", "in.bin", "out.bin"});
     ASSERT_EQ(plain.status, 0);
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--engine=fast", "image.bin", "in.bin", "out.bin"},
-          {"--engine=reference", "image.bin", "in.bin", "out.bin"},
-          {"--engine", "reference", "--", "image.bin", "in.bin", "out.bin"}}) {
+    std::vector<std::vector<std::string>> command_lines = {
+        {"--engine=fast", "image.bin", "in.bin", "out.bin"},
+        {"--engine", "reference", "--", "image.bin", "in.bin", "out.bin"}};
+    for (engine_kind engine : all_engines())
+        command_lines.push_back(
+            {std::string("--engine=") + engine_name(engine), "image.bin", "in.bin", "out.bin"});
+    for (const std::vector<std::string>& args : command_lines) {
         SCOPED_TRACE(args[0] + " " + args[1]);
         std::filesystem::remove(dir / "out.bin");
         program_result r = simulate_with(args);
@@ -146,11 +150,15 @@ TEST(CommandLine, WrongOptionsPrintUsage) {
         std::string err;  // what standard error says is wrong
     } cases[] = {
         {{"--engine=slow", "image.bin", "in.bin", "out.bin"},
-         "simulate: unknown engine 'slow' (fast or reference)\n"},
+         std::string("simulate: unknown engine 'slow' (") + engine_names() + ")\n"},
         {{"--frobnicate", "image.bin", "in.bin", "out.bin"}, "simulate: unknown option '--frobnicate'\n"},
         {{"-x", "image.bin", "in.bin", "out.bin"}, "simulate: unknown option '-x'\n"},
         {{"image.bin", "in.bin", "out.bin", "--engine=fast"}, ""},  // options after the files: four files
         {{"--engine"}, "simulate: option '--engine' needs a value\n"},
+#if !SIMULATE_JIT
+        {{"--engine=jit", "image.bin", "in.bin", "out.bin"},
+         "simulate: unknown engine 'jit' (block or reference)\n"},
+#endif
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0]);
@@ -167,7 +175,8 @@ TEST(CommandLine, HelpDescribesTheOptions) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out.rfind("Usage: simulate [OPTION]... execute_file read_file write_file\n", 0), 0u);
-    EXPECT_NE(r.out.find("--engine=reference"), std::string::npos);
+    for (engine_kind engine : all_engines())
+        EXPECT_NE(r.out.find(std::string("--engine=") + engine_name(engine) + " "), std::string::npos);
 }
 
 }  // namespace

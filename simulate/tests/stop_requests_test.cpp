@@ -1,4 +1,4 @@
-// The stop requests on both engines: an instruction limit, breakpoints,
+// The stop requests on every engine: an instruction limit, breakpoints,
 // watched words and interrupts stop a run exactly where they say, and the
 // engines agree on the machine they stop with.
 #include "simulate/engines/stop_requests.h"
@@ -9,6 +9,8 @@
 #include <sys/time.h>
 
 #include <cstring>
+#include <span>
+#include <vector>
 
 #include "simulate/core/console.h"
 #include "simulate/core/statistics.h"
@@ -19,7 +21,7 @@
 
 namespace {
 
-const engine_kind engines[] = {engine_kind::fast, engine_kind::reference};
+const std::span<const engine_kind> engines = all_engines();
 
 // Ten rounds of a five-word loop body that stores into `data`.
 const char loop_program[] = R"(
@@ -63,16 +65,17 @@ protected:
 
 TEST_F(StopRequests, TheLimitStopsAfterExactlySoManyInstructions) {
     for (uint64_t n = 0; n <= 56; ++n) {
-        std::string states[2];
-        for (int e = 0; e < 2; ++e) {
+        std::vector<std::string> states;
+        for (engine_kind engine : engines) {
             start();
             uint64_t left = n;
-            stop_reason why = execute(engines[e], left);
-            EXPECT_EQ(why, n < 52 ? stop_reason::limit : stop_reason::ended) << n;
-            EXPECT_EQ(executed(), static_cast<int64_t>(std::min<uint64_t>(n, 52))) << n;
-            states[e] = machine_state();
+            stop_reason why = execute(engine, left);
+            EXPECT_EQ(why, n < 52 ? stop_reason::limit : stop_reason::ended) << n << engine_name(engine);
+            EXPECT_EQ(executed(), static_cast<int64_t>(std::min<uint64_t>(n, 52)))
+                << n << engine_name(engine);
+            states.push_back(machine_state());
+            EXPECT_EQ(states.back(), states.front()) << n << engine_name(engine);
         }
-        EXPECT_EQ(states[0], states[1]) << n;
     }
 }
 
@@ -90,6 +93,42 @@ TEST_F(StopRequests, ABreakpointStopsBeforeItsInstructionEachTime) {
         uint64_t left = no_limit;
         EXPECT_EQ(run(engine, left), run_end::ended);
         EXPECT_EQ(executed(), 52);
+    }
+}
+
+// The return address of a routine called from two places, set as a
+// breakpoint once the calls and returns have run often enough to be
+// translated and chained: the return still stops there.
+TEST_F(StopRequests, ABreakpointAtAReturnAddressStopsTheReturn) {
+    std::vector<std::string> states;
+    for (engine_kind engine : engines) {
+        reset_machine();
+        load_assembly(R"(
+        ADDI r5, r0, 20
+loop:   JAL r63, routine
+        ADDI r6, r6, 1
+        JAL r63, routine
+second: ADDI r7, r7, 1              ; 4
+        ADDI r5, r5, -1
+        BNEI r5, 0, loop
+end:    JAL r0, end
+routine:
+        ADDI r8, r8, 1
+        JR r63, 0
+)");
+        uint64_t warm_up = 1 + 10 * 12;  // twelve rounds of ten instructions
+        EXPECT_EQ(execute(engine, warm_up), stop_reason::limit);
+        set_breakpoint(4);
+        for (uint32_t round = 13; round <= 14; ++round) {
+            uint64_t left = no_limit;
+            ASSERT_EQ(run(engine, left), run_end::breakpoint) << engine_name(engine);
+            EXPECT_EQ(pc, 4);
+            EXPECT_EQ(reg[6], round);
+            EXPECT_EQ(reg[7], round - 1);
+        }
+        states.push_back(machine_state());
+        EXPECT_EQ(states.back(), states.front()) << engine_name(engine);
+        clear_breakpoint(4);
     }
 }
 
@@ -120,21 +159,21 @@ TEST_F(StopRequests, AWatchedWordStopsAfterTheStoreThatWritesIt) {
     }
 }
 
-TEST_F(StopRequests, RequestsOnCodeThatTheFastEngineHasDecoded) {
-    // The blocks are decoded by a first run; the requests set afterwards
-    // still stop the next run where they say.
-    std::string states[2];
-    for (int e = 0; e < 2; ++e) {
+TEST_F(StopRequests, RequestsOnCodeThatAnEngineHasDecoded) {
+    // The blocks are decoded (and translated) by a first run; the requests
+    // set afterwards still stop the next run where they say.
+    std::vector<std::string> states;
+    for (engine_kind engine : engines) {
         start();
         uint64_t left = 12;
-        execute(engines[e], left);
+        execute(engine, left);
         set_breakpoint(2);
         uint64_t more = no_limit;
-        EXPECT_EQ(run(engines[e], more), run_end::breakpoint);
+        EXPECT_EQ(run(engine, more), run_end::breakpoint);
         EXPECT_EQ(pc, 2);
-        states[e] = machine_state();
+        states.push_back(machine_state());
+        EXPECT_EQ(states.back(), states.front()) << engine_name(engine);
     }
-    EXPECT_EQ(states[0], states[1]);
 }
 
 TEST_F(StopRequests, AnInterruptRequestedBeforeARunStopsItAtOnce) {

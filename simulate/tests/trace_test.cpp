@@ -166,7 +166,7 @@ TEST(Trace, WithoutAMapNamesNoLabels) {
 // signal sent before (the start is slow under the sanitizers) would end
 // the process as one at its start does.
 bool trace_begun(const temp_dir& dir, const std::string& trace) {
-    for (int i = 0; i < 10000; ++i) {
+    for (int i = 0; i < 60000; ++i) {
         std::error_code error;
         if (std::filesystem::file_size(dir / trace, error) > 0 && !error) return true;
         usleep(1000);

@@ -108,7 +108,8 @@ private:
     temp_dir dir_;
 };
 
-const std::string build_packages = "make\ncmake\ng++\npkg-config\nlibpng-dev\n";  // all but libedit-dev
+const std::string build_packages =
+    "make\ncmake\ng++\npkg-config\nlibpng-dev\nlibxbyak-dev\n";  // all but libedit-dev
 const std::string check_deps = REPOSITORY_DIR "/tools/check-deps.sh";
 
 TEST(DebianPackages, TheMissingOneIsInstalledOrNamed) {

@@ -1,6 +1,6 @@
 // The ray tracer end to end: a scene packed by scenepack (at the tests' size,
 // 16 x 12, unless a test names another), rendered by raytrace.bin on simulate
-// (on both engines) and by raytrace_reference, the two pictures compared by
+// (on every engine) and by raytrace_reference, the two pictures compared by
 // imgdelta and byte for byte. imgdelta sees the
 // 8-bit channels; the colour checksum in the header sees every bit of the
 // float words behind them.
@@ -19,7 +19,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const engines[] = {"fast", "reference"};
+// simulate's engines, the default first.
+const std::vector<std::string> engines = [] {
+    std::istringstream names(SIMULATE_ENGINE_NAMES);
+    std::vector<std::string> list;
+    for (std::string name; names >> name;) list.push_back(name);
+    return list;
+}();
 
 struct rendering {
     std::string picture;    // the simulator's
@@ -84,8 +90,8 @@ std::string no_difference(const std::string& picture) {
 }
 
 void expect_same_pictures(const std::string& scene, const std::string& size = "16x12") {
-    for (const char* engine : engines) {
-        SCOPED_TRACE(std::string("engine ") + engine);
+    for (const std::string& engine : engines) {
+        SCOPED_TRACE("engine " + engine);
         temp_dir dir;
         const rendering r = render(scene, engine, dir, size);
         EXPECT_EQ(picture_size(r.picture), size);
@@ -150,7 +156,7 @@ TEST(Rendering, WhatIsNotDrawnIsReported) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         temp_dir dir;
-        const rendering r = render(c.scene, "fast", dir);
+        const rendering r = render(c.scene, engines.front(), dir);
         EXPECT_NE(r.picture.find(c.comment), std::string::npos) << r.picture.substr(0, 200);
         EXPECT_EQ(first_difference(r.picture, r.reference), "");
     }
@@ -179,7 +185,7 @@ TEST(Rendering, ListsAreFullAtTheirSize) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         temp_dir dir;
-        const rendering r = render(scene + c.networks, "fast", dir);
+        const rendering r = render(scene + c.networks, engines.front(), dir);
         EXPECT_EQ(r.picture.find(c.comment) != std::string::npos, c.reported) << r.picture.substr(0, 200);
         EXPECT_EQ(first_difference(r.picture, r.reference), "");
     }
@@ -201,15 +207,15 @@ TEST(Rendering, AndGroupsAreIntersections) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         temp_dir dir, other;
-        const rendering group = render(c.scene, "fast", dir);
-        const rendering same = render(c.same_as, "fast", other);
+        const rendering group = render(c.scene, engines.front(), dir);
+        const rendering same = render(c.same_as, engines.front(), other);
         EXPECT_EQ(first_difference(group.picture, group.reference), "");
         EXPECT_EQ(first_difference(group.picture, same.picture), "");
     }
     temp_dir dir, other;
     const std::string overlapping = "0 0 0 0  0.8 0 0  0.4 0 0  0 0 0  0.2 0.2 0.9\n";
-    const rendering lens = render(camera + left + overlapping + "-1  0 1 -1 -1  -1", "fast", dir);
-    const rendering empty = render(camera + "-1 -1 -1", "fast", other);
+    const rendering lens = render(camera + left + overlapping + "-1  0 1 -1 -1  -1", engines.front(), dir);
+    const rendering empty = render(camera + "-1 -1 -1", engines.front(), other);
     EXPECT_NE(first_difference(lens.picture, empty.picture), "") << "overlapping spheres meet";
 }
 
@@ -218,7 +224,7 @@ TEST(Rendering, AndGroupsAreIntersections) {
 // checksum, a high one in the pixels.
 TEST(Rendering, OneBitOfAProductMakesTheComparisonFail) {
     temp_dir dir;
-    const rendering r = render(file_text(fs::path(SCENE_DIR) / "demo.txt"), "fast", dir);
+    const rendering r = render(file_text(fs::path(SCENE_DIR) / "demo.txt"), engines.front(), dir);
     ASSERT_EQ(first_difference(r.picture, r.reference), "");
     const std::string size = "--size=" + picture_size(r.picture);
     for (const char* bit : {"0", "22"}) {
@@ -281,7 +287,7 @@ TEST(Rendering, ASizeWithoutRoomIsAnErrorOnBothSides) {
         dir.write("scene.bin", words_to_bytes({0x7FC5495A, static_cast<uint32_t>(c.width),
                                                static_cast<uint32_t>(c.height)}) +
                                    scene);
-        for (const char* engine : engines) {
+        for (const std::string& engine : engines) {
             const program_result run = run_program(
                 program_path("simulate"),
                 {std::string("--engine=") + engine, RAYTRACE_IMAGE, "scene.bin", "p.ppm"}, "", dir.path());
@@ -306,7 +312,7 @@ TEST(Rendering, LargePicturesEqualTheReference) {
     const std::string scene = file_text(fs::path(SCENE_DIR) / "demo.txt");
     expect_same_pictures(scene, "640x480");
     temp_dir dir;
-    const rendering r = render(scene, "fast", dir, "1024x768");
+    const rendering r = render(scene, engines.front(), dir, "1024x768");
     EXPECT_EQ(picture_size(r.picture), "1024x768");
     EXPECT_EQ(r.delta, no_difference(r.picture));
     EXPECT_EQ(first_difference(r.picture, r.reference), "");

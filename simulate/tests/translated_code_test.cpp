@@ -1,0 +1,93 @@
+// What the translating engine adds to the block engine's contract: its code
+// memory is never writable and executable at once, and it starts over when
+// it fills, the machine still the reference engine's to the last counter.
+#include <gtest/gtest.h>
+
+#if SIMULATE_JIT
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "simulate/engines/engine.h"
+#include "simulate/engines/jit_translator.h"
+#include "simulate/tests/assembled.h"
+#include "simulate/tests/engine_choice.h"
+#include "testing/engine_comparison.h"
+
+namespace {
+
+// These test the translating engine itself, whichever engine the run tests.
+class TranslatedCode : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (tested_engine() != default_engine()) GTEST_SKIP() << "run with the default engine's tests";
+    }
+};
+
+// The mappings of this process that are writable and executable at once.
+std::string writable_and_executable_mappings() {
+    std::ifstream maps("/proc/self/maps");
+    std::string found;
+    for (std::string line; std::getline(maps, line);) {
+        std::istringstream fields(line);
+        std::string range, permissions;
+        fields >> range >> permissions;
+        if (permissions.find('w') != std::string::npos && permissions.find('x') != std::string::npos)
+            found += line + "\n";
+    }
+    return found;
+}
+
+TEST_F(TranslatedCode, IsNeverWritableAndExecutable) {
+    reset_machine();
+    load_assembly(R"(
+        ADDI r5, r0, 100
+loop:   ADDI r6, r6, 3
+        STORE r6, data(r0)
+        ADDI r5, r5, -1
+        BNEI r5, 0, loop
+end:    JAL r0, end
+data:   .word 0
+)");
+    uint64_t unlimited = no_limit;
+    EXPECT_EQ(execute(engine_kind::jit, unlimited), stop_reason::ended);
+    EXPECT_EQ(reg[6], 300u);
+    EXPECT_EQ(writable_and_executable_mappings(), "");
+    reset_machine();
+}
+
+// A routine of one whole block of loads, its first word rewritten 40,000
+// times and each version run ten times: the translations of the versions
+// fill code memory, which starts over, more than once.
+TEST_F(TranslatedCode, StartsOverWhenItsMemoryFills) {
+    std::string routine;
+    for (int i = 1; i < 32; ++i) routine += "        LOAD r1, " + std::to_string(i) + "(r2)\n";
+    comparison_input input;
+    input.image = assembled_image(R"(
+        ADDI r8, r0, 20000
+        ADD r8, r8, r8              ; versions
+        LOAD r7, routine(r0)
+outer:  ADDI r6, r0, 10             ; runs of each
+inner:  JAL r63, routine
+        ADDI r6, r6, -1
+        BNEI r6, 0, inner
+        ADDI r7, r7, 1              ; the next version: its first load's offset one more
+        STORE r7, routine(r0)
+        ADDI r8, r8, -1
+        BNEI r8, 0, outer
+end:    JAL r0, end
+routine:
+        LOAD r1, 0(r2)
+)" + routine + R"(
+        JR r63, 0
+)");
+    input.limit = 20'000'000;
+    const uint64_t fills = code_memory_fills();
+    EXPECT_EQ(engines_differ(input, std::vector{engine_kind::jit, engine_kind::reference}), "");
+    EXPECT_GE(code_memory_fills(), fills + 1);
+}
+
+}  // namespace
+
+#endif
