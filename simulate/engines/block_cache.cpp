@@ -64,10 +64,10 @@ void count_runs(block* b) {
 }
 
 void drop_block(block* b) {
+    if (labels->dropped) labels->dropped(b);
     count_runs(b);
     block_at[b->start] = nullptr;
     b->ops[0].code = labels->dead;  // for the chains that still lead here
-    if (labels->dropped) labels->dropped(b);
 }
 
 // Drops every block that holds the word at `address`: they start at most

@@ -86,7 +86,8 @@ struct engine_labels {
     const void* tracked_call;
     const void* tracked_register_jump;
     // What an engine that keeps more of a block than its ops (translated
-    // code, chains of its own) hears of: a block dropped, every block dropped.
+    // code, chains of its own) hears of: a block dropped (its runs since the
+    // last fold still in runs[]), every block dropped.
     void (*dropped)(block* b) = nullptr;
     void (*all_dropped)() = nullptr;
 };

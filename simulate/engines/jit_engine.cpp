@@ -36,6 +36,15 @@ namespace {
 // as much as stepping through a block a few dozen times.
 constexpr uint32_t cold_runs = 8;
 
+// How often the code at each address was rewritten before its translation
+// had run cold_runs times: code that a program keeps rewriting waits twice
+// as long for its next translation after each such loss (up to
+// cold_runs << max_backoff runs), instead of being translated anew for a
+// few runs of every version. Forgotten with every translation.
+constexpr uint8_t max_backoff = 3;
+uint8_t lost_translations[memory_words];
+uint32_t runs_before_translation(uint32_t address) { return cold_runs << lost_translations[address]; }
+
 uint32_t translated_blocks;  // the translations in use are below this number
 
 // Exits, one more than block * 2 + k (0 is none).
@@ -83,12 +92,16 @@ void unchain_outgoing(uint32_t block) {
 // The block cache's news: a block dropped takes its chains with it; when
 // every block goes, so does every translation.
 void block_dropped(block* b) {
+    if (translations[block_number(b)].code && b->runs[0] + b->runs[1] < cold_runs &&
+        lost_translations[b->start] < max_backoff)
+        ++lost_translations[b->start];
     unchain_incoming(block_number(b));
     unchain_outgoing(block_number(b));
     if (code_at[b->start] == translations[block_number(b)].code) code_at[b->start] = nullptr;
 }
 
 void all_blocks_dropped() {
+    std::fill(std::begin(lost_translations), std::end(lost_translations), 0);
     for (uint32_t i = 0; i < translated_blocks; ++i) {
         if (translations[i].code) code_at[numbered_block(i)->start] = nullptr;
         translations[i] = translation{};
@@ -189,7 +202,12 @@ void complete_run_left(block* b, const code_exit& left) {
     if (may_chain(b, k, next) && !breakpoint_at(next)) {
         const uint64_t generation = block_generation;
         block* found = find_block(next);
-        const void* code = block_generation == generation ? code_of<limited, profiled>(found) : nullptr;
+        // A block chained to is translated at once, unless its code has been
+        // rewritten soon after a translation: then it waits its turn.
+        const bool waits = lost_translations[next] && !translations[block_number(found)].code &&
+                           translations[block_number(found)].stepped_runs < runs_before_translation(next);
+        const void* code =
+            block_generation == generation && !waits ? code_of<limited, profiled>(found) : nullptr;
         if (code && block_generation == generation) {
             chain(left.block, k, block_number(found));
             if (b->register_jump) t.jump_target = next;
@@ -219,7 +237,8 @@ stop_reason run_translated_with(uint64_t& limit_left) {
         if (!b || (limited && b->length > limit)) {
             step_instruction();
             if constexpr (limited) --limit;
-        } else if (translation& t = translations[block_number(b)]; !t.code && t.stepped_runs < cold_runs) {
+        } else if (translation& t = translations[block_number(b)];
+                   !t.code && t.stepped_runs < runs_before_translation(b->start)) {
             // A cold block, instruction by instruction, for as long as the run
             // goes on through its words and nothing asks it to stop.
             ++t.stepped_runs;

@@ -815,10 +815,12 @@ code_exit decode_exit(uint64_t word) {
 namespace {
 
 uint64_t fills;
+uint64_t translated;
 
 }  // namespace
 
 uint64_t code_memory_fills() { return fills; }
+uint64_t translations_made() { return translated; }
 
 bool translate(block* b, bool limited, bool profiled) {
     std::optional<code_space>& made = space();
@@ -832,6 +834,7 @@ bool translate(block* b, bool limited, bool profiled) {
     make_writable(from, from + max_block_code);
     block_translator(code, made->leave, b, limited, profiled).translate();
     make_executable(from, from + max_block_code);
+    ++translated;
     return true;
 }
 

@@ -81,5 +81,7 @@ uint64_t run_code(const void* code);
 
 // Every translation gone: code memory is reused from its start.
 void forget_all_code();
-// How often a translation found code memory full, which made it start over.
+// How often a translation found code memory full, which made it start over;
+// how many blocks were translated.
 uint64_t code_memory_fills();
+uint64_t translations_made();
