@@ -3,6 +3,7 @@
 // drops the line and says how to leave.
 #include "simulate/debugger/command_input.h"
 
+#include <fcntl.h>
 #include <histedit.h>
 #include <poll.h>
 #include <signal.h>
@@ -23,6 +24,26 @@ volatile std::sig_atomic_t interrupted;
 
 const char interrupt_note[] = "Quit with 'quit' or Ctrl-D; Ctrl-C stops a running program.";
 
+// Where commands are read from: standard input, or on a terminal the same
+// terminal opened again without blocking. A Ctrl-C empties the terminal's
+// input as it interrupts, so a read after a wait that saw keys could block
+// with the interrupt already taken; a read that finds nothing goes back to
+// the wait instead, which an interrupt ends.
+int input_descriptor = STDIN_FILENO;
+
+// Text for the terminal, written whole with write(2): an interrupt during
+// a write (a second Ctrl-C) makes it go on, where stdio would give up and
+// mark standard output as failed.
+void write_to_terminal(const std::string& text) {
+    for (size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(STDOUT_FILENO, text.data() + done, text.size() - done);
+        if (n > 0)
+            done += static_cast<size_t>(n);
+        else if (n < 0 && errno != EINTR)
+            return;
+    }
+}
+
 // Waits until standard input has something to read (or has ended), or an
 // interrupt came: false then. SIGINT is held off while the flag is looked
 // at and let in only while waiting, so that one arriving just before the
@@ -36,7 +57,7 @@ bool wait_for_input() {
     sigdelset(&waiting, SIGINT);
     bool ready = false;
     while (!interrupted) {
-        pollfd input = {STDIN_FILENO, POLLIN, 0};
+        pollfd input = {input_descriptor, POLLIN, 0};
         const int n = ppoll(&input, 1, nullptr, &waiting);
         if (n > 0 || (n < 0 && errno != EINTR)) {
             ready = true;  // a read error is for the read to tell
@@ -50,12 +71,12 @@ bool wait_for_input() {
 // One byte of standard input: the byte, EOF at its end, or -2 when an
 // interrupt came first.
 int read_byte() {
-    if (!wait_for_input()) return -2;
-    unsigned char byte;
     for (;;) {
-        const ssize_t n = ::read(STDIN_FILENO, &byte, 1);
+        if (!wait_for_input()) return -2;
+        unsigned char byte;
+        const ssize_t n = ::read(input_descriptor, &byte, 1);
         if (n == 1) return byte;
-        if (n == 0 || errno != EINTR) return EOF;
+        if (n == 0 || (errno != EINTR && errno != EAGAIN)) return EOF;
     }
 }
 
@@ -63,6 +84,9 @@ bool word_character(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
            c == '$' || c == '.';
 }
+
+// Where the line editor writes (line_editor below).
+FILE* editor_output = stdout;
 
 // Tab: the word before the cursor completed as far as its candidates agree;
 // a second Tab that cannot go further lists them.
@@ -88,17 +112,17 @@ unsigned char complete_word(EditLine* editor, int) {
         el_insertstr(editor, common.substr(word.size()).c_str());
         return CC_REFRESH;
     }
-    std::putchar('\n');
+    std::fputc('\n', editor_output);
     size_t column = 0;
     for (const std::string& candidate : found) {
         if (column + candidate.size() + 2 > 78 && column > 0) {
-            std::putchar('\n');
+            std::fputc('\n', editor_output);
             column = 0;
         }
-        std::printf("%s  ", candidate.c_str());
+        std::fprintf(editor_output, "%s  ", candidate.c_str());
         column += candidate.size() + 2;
     }
-    std::putchar('\n');
+    std::fputc('\n', editor_output);
     return CC_REDISPLAY;
 }
 
@@ -121,13 +145,23 @@ int read_key(EditLine*, wchar_t* key) {
 // The editor and its history, made at the first command read from a terminal
 // and kept for the rest of the process: never ended, since el_end would
 // drop the names of the functions it was given without freeing them, and
-// the terminal is in its own mode again whenever el_gets has returned.
+// the terminal is in its own mode again whenever el_gets has returned. The
+// editor writes to a stream of its own on the same terminal: an interrupt
+// that cuts one of its writes short marks that stream, not standard output.
 struct line_editor {
+    FILE* screen;
     EditLine* editor;
     History* history;
     HistEvent event;
 
-    line_editor() : editor(el_init("simulate", stdin, stdout, stderr)), history(history_init()) {
+    line_editor()
+        : screen(editor_output = editor_screen()),
+          editor(el_init("simulate", stdin, screen, stderr)),
+          history(history_init()) {
+        if (const char* terminal = ttyname(STDIN_FILENO)) {
+            const int reopened = open(terminal, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+            if (reopened >= 0) input_descriptor = reopened;
+        }
         ::history(history, &event, H_SETSIZE, 1000);
         el_set(editor, EL_PROMPT, prompt_of);
         el_set(editor, EL_EDITOR, "emacs");
@@ -139,21 +173,29 @@ struct line_editor {
         el_set(editor, EL_SIGNAL, 1);
     }
 
+    static FILE* editor_screen() {
+        const int copy = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+        FILE* stream = copy >= 0 ? fdopen(copy, "w") : nullptr;
+        if (!stream && copy >= 0) close(copy);
+        return stream ? stream : stdout;
+    }
+
     std::optional<std::string> read(const char* prompt) {
         current_prompt = prompt;
         for (;;) {
             int count = 0;
             const char* line = el_gets(editor, &count);
+            std::fflush(screen);
+            clearerr(screen);
             if (interrupted) {
                 // The line typed so far goes, as in a shell.
                 interrupted = 0;
                 el_reset(editor);
-                std::printf("\n%s\n", interrupt_note);
-                std::fflush(stdout);
+                write_to_terminal(std::string("\n") + interrupt_note + "\n");
                 continue;
             }
             if (!line || count <= 0) {
-                std::putchar('\n');  // Ctrl-D: the shell's prompt starts on a line of its own
+                write_to_terminal("\n");  // Ctrl-D: the shell's prompt starts on a line of its own
                 return std::nullopt;
             }
             std::string text(line, static_cast<size_t>(count));

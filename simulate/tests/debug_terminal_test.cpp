@@ -42,6 +42,7 @@ TEST(DebugTerminal, TabCompletesCommandsLabelsAndRegisters) {
     ASSERT_TRUE(s.read_until("countdown  counter"));
     s.type("er\r");
     ASSERT_TRUE(s.read_until("1: counter = 0x00000003"));
+    ASSERT_TRUE(s.read_until("(simulate) "));
     // A register by its ABI name, and a subcommand of info.
     s.type("p l\t");
     ASSERT_TRUE(s.read_until("lr "));
@@ -49,8 +50,10 @@ TEST(DebugTerminal, TabCompletesCommandsLabelsAndRegisters) {
     ASSERT_TRUE(s.read_until("$r6  $r60  $r61  $r62  $r63"));
     s.type("\r");
     ASSERT_TRUE(s.read_until("lr + $r6 = 0x00000000"));
+    ASSERT_TRUE(s.read_until("(simulate) "));
     s.type("info bre\t\r");
     ASSERT_TRUE(s.read_until("No breakpoints or watchpoints."));
+    ASSERT_TRUE(s.read_until("(simulate) "));
     s.type("quit\r");
     EXPECT_EQ(s.finish(), 0);
 }
@@ -69,6 +72,9 @@ TEST(DebugTerminal, CtrlCAtThePromptKeepsTheSession) {
     ASSERT_TRUE(s.read_until("(simulate) "));
     s.type("p r1 + 1\r");
     ASSERT_TRUE(s.read_until("r1 + 1 = 0x00000001"));
+    // Keys are typed at a prompt, as a person would: a Ctrl-D typed before
+    // the editor has the terminal is the terminal's own end of a line.
+    ASSERT_TRUE(s.read_until("(simulate) "));
     // During a run it stops the run.
     s.type("continue\r");
     ASSERT_TRUE(wait_for_processor_ticks(s.pid(), 2));
@@ -77,6 +83,7 @@ TEST(DebugTerminal, CtrlCAtThePromptKeepsTheSession) {
     ASSERT_TRUE(s.read_until("(simulate) "));
     s.type("p r1\r");
     ASSERT_TRUE(s.read_until("r1 = 0x00000003"));
+    ASSERT_TRUE(s.read_until("(simulate) "));
     // Ctrl-D at the start of a line leaves.
     s.type("\x04");
     EXPECT_EQ(s.finish(), 0);
