@@ -26,7 +26,6 @@
 #include "simulate/engines/engine.h"
 #include "simulate/engines/jit_translator.h"
 #include "simulate/engines/profile_counts.h"
-#include "simulate/engines/shadow_stack.h"
 #include "simulate/engines/stop_requests.h"
 
 namespace {
@@ -183,17 +182,8 @@ template <bool limited, bool profiled>
 void complete_run_left(block* b, const code_exit& left) {
     const int k = left.kind == exit_kind::exit0 ? 0 : 1;
     const uint32_t next = left.kind == exit_kind::register_jump ? left.target : b->exit[k];
-    // While calls are tracked, the exits of a call and of a JR are never
-    // chained: each comes back here to note itself.
-    const bool noted = calls_tracked() && (b->register_jump || (k == 1 && is_call(b->last_word)));
-    if (noted) {
-        if (b->register_jump)
-            note_register_jump(rs(b->last_word), next);
-        else
-            note_call(last_address(b));
-    }
     note_exit(b, next, block_fetches(b, k, next));
-    if (status || dpc == 0 || noted) return;
+    if (status || dpc == 0) return;
     translation& t = translations[left.block];
     if (b->register_jump && sequential_fetches_hit(b)) {
         unchain(exit_named(left.block, 0));

@@ -9,6 +9,7 @@
 #include <xbyak/xbyak.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -21,6 +22,7 @@
 #include "simulate/core/statistics.h"
 #include "simulate/engines/code_memory.h"
 #include "simulate/engines/profile_counts.h"
+#include "simulate/engines/shadow_stack.h"
 
 translation translations[max_blocks];
 const void* code_at[memory_words];
@@ -46,9 +48,15 @@ struct call_table {
     // While profiling: a complete run of a block, a LOAD that missed.
     void (*note_run)(const block* b);
     void (*load_missed)(uint32_t address);
+    // While calls are tracked (shadow_stack.h): a call made by the JAL at
+    // an address, a JR through a register to a target.
+    void (*call_made)(uint32_t address);
+    void (*register_jump_taken)(unsigned through, uint32_t target);
 };
 
 void note_block_run(const block* b) { note_instructions(b->start, b->length, b->last_word); }
+void call_made(uint32_t address) { note_call(address); }
+void register_jump_taken(unsigned through, uint32_t target) { note_register_jump(through, target); }
 
 // The function codes whose semantics put a function of the words R[rs]
 // (and R[rt]) into R[rd] (semantics.h): their code calls that function with
@@ -83,6 +91,8 @@ call_table calls = [] {
     table.trailing_load = count_trailing_load;
     table.note_run = note_block_run;
     table.load_missed = note_load_miss;
+    table.call_made = call_made;
+    table.register_jump_taken = register_jump_taken;
     return table;
 }();
 
@@ -330,7 +340,8 @@ public:
           b_(b),
           t_(translations[block_number(b)]),
           limited_(limited),
-          profiled_(profiled) {
+          profiled_(profiled),
+          tracked_(calls_tracked()) {
         number_ = block_number(b);
     }
 
@@ -363,6 +374,8 @@ private:
     bool hold_registers_for_loop();
     void back_edge();
     void jr(const instruction_fields& f);
+    void push_frame(uint32_t address);
+    void pop_frame(unsigned through, int32_t imm);
     void close(bool checked);
 
     // A complete run is over: registers written back, and while profiling
@@ -385,6 +398,12 @@ private:
     void leave_by(int k) {
         count_run(k);
         count_down(k);
+        code_.jmp(qword[rbx + from_reg(&t_.exit_code[k])]);
+    }
+    // By exit k, back to the engine if a message or a stop request is due.
+    void leave_unless_stopped(int k) {
+        code_.cmp(qword[rbx + from_reg(&status)], 0);
+        code_.jne(stubs_[k], CodeGenerator::T_NEAR);
         code_.jmp(qword[rbx + from_reg(&t_.exit_code[k])]);
     }
     Address fields_of(uint32_t i) { return ptr[rbx + from_reg(&b_->ops[i].f)]; }
@@ -429,6 +448,9 @@ private:
     translation& t_;
     bool limited_;
     bool profiled_;  // runs and LOAD misses noted in the profile (profile_counts.h)
+    // Calls and returns noted on the shadow stack (shadow_stack.h): every
+    // translation is dropped when tracking starts or ends.
+    bool tracked_;
     uint32_t number_;
     Label stubs_[2];
     Label look_up_;
@@ -469,6 +491,7 @@ const word_function* word_function_of(unsigned function) {
 bool block_translator::hold_registers_for_loop() {
     if (profiled_) return false;  // its calls would take the registers
     const uint32_t last = word_of(b_->ops + b_->length - 1);
+    if (tracked_ && is_call(last)) return false;  // so would the note of the call
     const format last_form = opcode_formats[op(last)];
     if (b_->register_jump || b_->exit[1] != b_->start || op(last) == opcode::CALC ||
         !(last_form == format::jump_link || inline_branches[op(last)].when != condition::none))
@@ -756,15 +779,64 @@ void block_translator::jal(const instruction_fields& f, uint32_t address) {
     regs_.forget(f.rt);
     complete_run();
     code_.mov(guest(f.rt), semantics::jal_link(address));
+    if (tracked_ && f.rt != 0) push_frame(address);
     leave_by(1);
+}
+
+// note_call inline (shadow_stack.h): the frame of the JAL at `address`
+// pushed, unless the stack is full. Guest registers are in reg.
+void block_translator::push_frame(uint32_t address) {
+    using shadow_stack_state::held_frame;
+    Label full, done;
+    code_.mov(rax, qword[rbx + from_reg(&shadow_stack_state::top)]);
+    code_.cmp(dword[rax + sizeof(held_frame) + offsetof(held_frame, wall)], 0);
+    code_.jne(full);
+    code_.mov(edx, address + 1);
+    code_.mov(qword[rax + sizeof(held_frame) + offsetof(held_frame, return_address)], rdx);
+    code_.mov(edx, guest(stack_pointer));
+    code_.mov(dword[rax + sizeof(held_frame) + offsetof(held_frame, caller_sp)], edx);
+    code_.add(rax, sizeof(held_frame));
+    code_.mov(qword[rbx + from_reg(&shadow_stack_state::top)], rax);
+    code_.jmp(done);
+    code_.L(full);
+    code_.mov(edi, address);
+    code_.call(qword[rbx + from_reg(&calls.call_made)]);
+    code_.L(done);
+}
+
+// note_register_jump inline: a JR to the innermost return address pops its
+// frame; any other target goes to the shadow stack's own code. ecx holds the
+// target (= R[rs] + imm, rs from `through`) before and after.
+void block_translator::pop_frame(unsigned through, int32_t imm) {
+    using shadow_stack_state::held_frame;
+    Label other, done;
+    code_.mov(rax, qword[rbx + from_reg(&shadow_stack_state::top)]);
+    code_.cmp(qword[rax + offsetof(held_frame, return_address)], rcx);
+    code_.jne(other);
+    code_.sub(rax, sizeof(held_frame));
+    code_.mov(qword[rbx + from_reg(&shadow_stack_state::top)], rax);
+    code_.jmp(done);
+    code_.L(other);
+    code_.mov(esi, ecx);
+    code_.mov(edi, through);
+    code_.call(qword[rbx + from_reg(&calls.register_jump_taken)]);
+    code_.mov(ecx, guest(through));
+    code_.lea(ecx, ptr[rcx + imm]);
+    code_.L(done);
 }
 
 void block_translator::jr(const instruction_fields& f) {
     const Reg32 s = regs_.use(f.rs);  // a register that the profile's call leaves as it is
     complete_run();
     code_.lea(ecx, ptr[s.cvt64() + f.imm]);
+    if (tracked_) pop_frame(f.rs, f.imm);
     count_run(1);
     count_down(1);
+    // A frame that a stop waited for has returned (shadow_stack.h).
+    if (tracked_) {
+        code_.cmp(qword[rbx + from_reg(&status)], 0);
+        code_.jne(stubs_[1], CodeGenerator::T_NEAR);
+    }
     Label elsewhere, look_up;
     code_.cmp(ecx, dword[rbx + from_reg(&t_.jump_target)]);
     code_.jne(elsewhere, CodeGenerator::T_NEAR);
@@ -799,9 +871,7 @@ void block_translator::close(bool checked) {
     // After GET or an undefined code: a message stops the run here.
     count_run(0);
     count_down(0);
-    code_.cmp(qword[rbx + from_reg(&status)], 0);
-    code_.jne(stubs_[0], CodeGenerator::T_NEAR);
-    code_.jmp(qword[rbx + from_reg(&t_.exit_code[0])]);
+    leave_unless_stopped(0);
 }
 
 }  // namespace
