@@ -57,60 +57,49 @@ data:   .word 0
     reset_machine();
 }
 
-// A routine of one whole block of loads, its first word rewritten 40,000
-// times and each version run twenty times, often enough to be worth its
-// translation: the translations of the versions fill code memory, which
-// starts over, more than once.
-TEST_F(TranslatedCode, StartsOverWhenItsMemoryFills) {
+// A program that rewrites a routine of `loads` LOADs (and a JR) again and
+// again, its first load's offset one more each time, and calls each version
+// `runs` times; r8 counts the versions down from twice `half_versions`.
+std::string rewriting_program(int half_versions, int runs, int loads) {
     std::string routine;
-    for (int i = 1; i < 32; ++i) routine += "        LOAD r1, " + std::to_string(i) + "(r2)\n";
-    comparison_input input;
-    input.image = assembled_image(R"(
-        ADDI r8, r0, 20000
+    for (int i = 0; i < loads; ++i) routine += "        LOAD r1, " + std::to_string(i) + "(r2)\n";
+    return assembled_image("        ADDI r8, r0, " + std::to_string(half_versions) + R"(
         ADD r8, r8, r8              ; versions
         LOAD r7, routine(r0)
-outer:  ADDI r6, r0, 20             ; runs of each
+outer:  ADDI r6, r0, )" + std::to_string(runs) +
+                           R"(
 inner:  JAL r63, routine
         ADDI r6, r6, -1
         BNEI r6, 0, inner
-        ADDI r7, r7, 1              ; the next version: its first load's offset one more
+        ADDI r7, r7, 1              ; the next version
         STORE r7, routine(r0)
         ADDI r8, r8, -1
         BNEI r8, 0, outer
 end:    JAL r0, end
 routine:
-        LOAD r1, 0(r2)
 )" + routine + R"(
         JR r63, 0
 )");
+}
+
+// A routine of one whole block, rewritten 40,000 times and each version run
+// twenty times, often enough to be worth its translation: the translations
+// of the versions fill code memory, which starts over, more than once.
+TEST_F(TranslatedCode, StartsOverWhenItsMemoryFills) {
+    comparison_input input;
+    input.image = rewriting_program(20000, 20, 32);
     input.limit = 40'000'000;
     const uint64_t fills = code_memory_fills();
     EXPECT_EQ(engines_differ(input, std::vector{engine_kind::jit, engine_kind::reference}), "");
     EXPECT_GE(code_memory_fills(), fills + 1);
 }
 
-// The same routine rewritten after every ten runs: after its first
-// translation is lost it waits longer than a version lives, and runs
-// untranslated (it was translated anew for two runs of every version).
+// A routine rewritten after every ten runs: after its first translation is
+// lost it waits longer than a version lives, and runs untranslated (it was
+// translated anew for two runs of every version).
 TEST_F(TranslatedCode, CodeRewrittenSoonRunsUntranslated) {
     comparison_input input;
-    input.image = assembled_image(R"(
-        ADDI r8, r0, 2000           ; versions
-        LOAD r7, routine(r0)
-outer:  ADDI r6, r0, 10             ; runs of each
-inner:  JAL r63, routine
-        ADDI r6, r6, -1
-        BNEI r6, 0, inner
-        ADDI r7, r7, 1
-        STORE r7, routine(r0)
-        ADDI r8, r8, -1
-        BNEI r8, 0, outer
-end:    JAL r0, end
-routine:
-        LOAD r1, 0(r2)
-        LOAD r1, 1(r2)
-        JR r63, 0
-)");
+    input.image = rewriting_program(1000, 10, 2);
     const uint64_t made = translations_made();
     EXPECT_EQ(engines_differ(input, std::vector{engine_kind::jit, engine_kind::reference}), "");
     EXPECT_LT(translations_made() - made, 20u);
