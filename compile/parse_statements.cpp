@@ -1,6 +1,4 @@
 // Statements, and the declarations inside functions.
-#include <algorithm>
-
 #include "compile/constant_address.h"
 #include "compile/parser.h"
 
@@ -15,8 +13,26 @@ statement_ptr make_statement(statement_kind kind, source_position at) {
 
 }  // namespace
 
+// A statement that a syntax error unwinds takes the case and default
+// labels it gave the innermost switch with it: the switch keeps no pointer to
+// a statement that is gone. (The switches opened inside it are its own.)
 statement_ptr parser::parse_statement() {
     nesting_guard guard(*this);
+    statement* sw = switches_.empty() ? nullptr : switches_.back();
+    const size_t cases = sw ? sw->cases.size() : 0;
+    statement* const default_case = sw ? sw->default_case : nullptr;
+    try {
+        return statement_of_any_kind();
+    } catch (const syntax_error&) {
+        if (sw) {
+            sw->cases.resize(cases);
+            sw->default_case = default_case;
+        }
+        throw;
+    }
+}
+
+statement_ptr parser::statement_of_any_kind() {
     token t = here();
     if (at("{")) return compound_statement(true);
     if (accept(";")) return make_statement(statement_kind::empty, t.at);
@@ -67,16 +83,7 @@ statement_ptr parser::parse_statement() {
         } else {
             sw->default_case = s.get();
         }
-        try {
-            s->body = at("}") ? make_statement(statement_kind::empty, here().at) : parse_statement();
-        } catch (const syntax_error&) {
-            // A syntax error in its statement takes the label with it.
-            if (sw && is_case)
-                sw->cases.erase(std::find(sw->cases.begin(), sw->cases.end(), s.get()));
-            else if (sw)
-                sw->default_case = nullptr;
-            throw;
-        }
+        s->body = at("}") ? make_statement(statement_kind::empty, here().at) : parse_statement();
         return s;
     }
     if (w == "break" || w == "continue") {

@@ -122,6 +122,7 @@ private:
         ~inside_loop() { --p.loops_, --p.breakables_; }
     };
     statement_ptr parse_statement();
+    statement_ptr statement_of_any_kind();
     statement_ptr compound_statement(bool new_scope);
     statement_ptr if_statement();
     statement_ptr while_statement();

@@ -60,6 +60,8 @@ TEST(Diagnostics, NameWhatIsWrongWhereItIs) {
          "prog.c:1:50: incompatible pointer types in initialisation: 'int *' is not 'char *'"},
         {"int main(void) { switch (1) { case 1: case 1: ; } return 0; }",
          "prog.c:1:39: duplicate case value 1"},
+        {"int main(void) { switch (1) { do case 1: ; case 1: ; } return 0; }",
+         "prog.c:1:44: expected 'while' after the body of 'do'"},
         {"int main(void) { goto nowhere; }", "prog.c:1:23: label 'nowhere' is not defined"},
         {"int main(void) { long long x; return 0; }",
          "prog.c:1:18: 'long long' is not supported: every integer is 32 bits here"},
