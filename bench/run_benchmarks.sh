@@ -205,7 +205,7 @@ if command -v qemu-riscv64 > /dev/null && command -v riscv64-linux-gnu-gcc > /de
         ours_big=$(host_instructions "$default" "$build/bench/$program.bin" big.in)
         qemu_round=$(echo "$qemu_big $qemu_small $rounds" | awk '{ printf "%.1f", ($1 - $2) / $3 }')
         ours_round=$(echo "$ours_big $ours_small $rounds" | awk '{ printf "%.1f", ($1 - $2) / $3 }')
-        qemu_seconds=$("$bin/process_timer" 5 "$qemu" "$work/$program.riscv64" long.in)
+        qemu_seconds=$("$build/helpers/process_timer" 5 "$qemu" "$work/$program.riscv64" long.in)
         our_seconds=$(seconds "$default" "$build/bench/$program.bin" long.in)
         printf '  %-12s %9s %9s %9.3f %9.3f %s\n' "$program" "$qemu_round" "$ours_round" "$qemu_seconds" \
             "$our_seconds" "$(ratio "$qemu_seconds" "$our_seconds")"
@@ -297,8 +297,8 @@ json="$json], \"startup_seconds\": $startup, \"true_seconds\": $true_start, \"st
 awk 'BEGIN { print "map 2"; for (i = 0; i < 1000000; i++) printf "symbol label_%d %d code\n", i, i % 1048576 }' \
     > one.bin.map
 cp one.bin plain.bin
-with_map=$("$bin/process_timer" 5 "$bin/simulate" -b label_999999 one.bin empty.in out.bin)
-without_map=$("$bin/process_timer" 5 "$bin/simulate" -b 0 plain.bin empty.in out.bin)
+with_map=$("$build/helpers/process_timer" 5 "$bin/simulate" -b label_999999 one.bin empty.in out.bin)
+without_map=$("$build/helpers/process_timer" 5 "$bin/simulate" -b 0 plain.bin empty.in out.bin)
 echo
 echo "simulate -b on the last of 1,000,000 labels: $(echo "$with_map" | awk '{ printf "%.3f", $1 }') s" \
      "(without a map: $(echo "$without_map" | awk '{ printf "%.3f", $1 }') s)"

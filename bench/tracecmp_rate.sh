@@ -6,7 +6,8 @@
 # throughput counts the bytes of both files.
 #
 # Usage: bench/tracecmp_rate.sh BIN_DIR BENCH_DIR [ITERATIONS]
-# BIN_DIR holds simulate, tracecmp and process_timer, BENCH_DIR integer_mix.bin;
+# BIN_DIR holds simulate and tracecmp (a build's bin/, its helpers/ beside it
+# process_timer), BENCH_DIR integer_mix.bin;
 # ITERATIONS of the integer mix (default 1000000: 16 million instructions,
 # an 856 MB trace).
 set -eu
@@ -27,7 +28,7 @@ cat expected.trace copy.trace board.trace > /dev/null
 lines=$(wc -l < expected.trace)
 bytes=$(wc -c < expected.trace)
 board_bytes=$(wc -c < board.trace)
-median() { "$bin/process_timer" 3 "$@"; }
+median() { "$bin/../helpers/process_timer" 3 "$@"; }
 rate() { echo "$1 $2" | awk '{ printf "%.0f", $1 / $2 / 1e6 }'; }
 cmp_time=$(median /usr/bin/cmp expected.trace copy.trace)
 same_time=$(median "$bin/tracecmp" expected.trace copy.trace)
