@@ -132,7 +132,9 @@ bool integer_to_float_word(int64_t value, uint32_t& word) {
         return true;
     }
     int exponent = 63 - __builtin_clzll(static_cast<uint64_t>(magnitude));
-    uint32_t fraction = static_cast<uint32_t>((magnitude << (23 - exponent)) & 0x7FFFFF);
+    // 2^24 itself, the one magnitude above 24 bits, is shifted down.
+    const int64_t aligned = exponent <= 23 ? magnitude << (23 - exponent) : magnitude >> (exponent - 23);
+    uint32_t fraction = static_cast<uint32_t>(aligned & 0x7FFFFF);
     word = (value < 0 ? float_sign : 0) | static_cast<uint32_t>(exponent + 128) << 23 | fraction;
     return true;
 }

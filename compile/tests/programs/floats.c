@@ -56,5 +56,8 @@ int main(void) {
     float big = 1e30f, small = 1e-30f;
     printf("%f %08x %08x\n", big * small, word(big * big), word(small * small));
     printf("%.3f %10.2f|%-10.1f|%+.0f %.0f %.0f\n", 3.14159f, 2.5f, -2.5f, 2.5f, 3.5f, 0.5f);
+    int two_to_24 = 16777216;
+    printf("2^24 folded %08x %08x, converted %08x\n", word((float)16777216), word((float)-16777216),
+           word((float)two_to_24));
     return 0;
 }
