@@ -1,6 +1,8 @@
 // Initialisers: braced lists with designators and elided braces, strings for
 // character arrays, and single expressions, flattened into the words of the
 // object they fill.
+#include <algorithm>
+
 #include "compile/constant_address.h"
 #include "compile/parser.h"
 
@@ -183,7 +185,9 @@ void parser::elided(const type* t, int64_t base, std::vector<initial_word>& word
         return;
     }
     const std::vector<record_member>& members = t->record->members;
-    size_t count = t->record->is_union ? 1 : members.size();
+    // A union's first member, if it has any (one whose members were all in
+    // error has none).
+    size_t count = t->record->is_union ? std::min<size_t>(1, members.size()) : members.size();
     for (size_t i = 0; i < count && !at_list_end(); ++i) {
         if (i > 0) {
             if (ahead(1).is("[") || ahead(1).is(".")) return;
