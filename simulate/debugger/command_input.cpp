@@ -183,6 +183,11 @@ struct line_editor {
     std::optional<std::string> read(const char* prompt) {
         current_prompt = prompt;
         for (;;) {
+            // The terminal goes into the editor's mode before the prompt shows
+            // (el_gets would print it first): a Ctrl-D typed on seeing the
+            // prompt would otherwise be the terminal's own end of a line,
+            // which reaches the editor as a NUL.
+            el_set(editor, EL_PREP_TERM, 1);
             int count = 0;
             const char* line = el_gets(editor, &count);
             std::fflush(screen);
