@@ -374,8 +374,8 @@ private:
     bool hold_registers_for_loop();
     void back_edge();
     void jr(const instruction_fields& f);
-    void push_frame(uint32_t address);
-    void pop_frame(unsigned through, int32_t imm);
+    void push_frame(uint32_t address, Label& full);
+    void pop_frame(Label& other);
     void close(bool checked);
 
     // A complete run is over: registers written back, and while profiling
@@ -779,70 +779,78 @@ void block_translator::jal(const instruction_fields& f, uint32_t address) {
     regs_.forget(f.rt);
     complete_run();
     code_.mov(guest(f.rt), semantics::jal_link(address));
-    if (tracked_ && f.rt != 0) push_frame(address);
+    const bool pushes = tracked_ && f.rt != 0;
+    Label full, pushed;
+    if (pushes) push_frame(address, full);
+    code_.L(pushed);
     leave_by(1);
+    if (!pushes) return;
+    // Out of the straight line: a call deeper than the stack holds.
+    code_.L(full);
+    code_.mov(edi, address);
+    code_.call(qword[rbx + from_reg(&calls.call_made)]);
+    code_.jmp(pushed, CodeGenerator::T_NEAR);
 }
 
 // note_call inline (shadow_stack.h): the frame of the JAL at `address`
-// pushed, unless the stack is full. Guest registers are in reg.
-void block_translator::push_frame(uint32_t address) {
+// pushed, unless the stack is full (then to `full`). Guest registers are in
+// reg.
+void block_translator::push_frame(uint32_t address, Label& full) {
     using shadow_stack_state::held_frame;
-    Label full, done;
     code_.mov(rax, qword[rbx + from_reg(&shadow_stack_state::top)]);
     code_.cmp(dword[rax + sizeof(held_frame) + offsetof(held_frame, wall)], 0);
-    code_.jne(full);
-    code_.mov(edx, address + 1);
-    code_.mov(qword[rax + sizeof(held_frame) + offsetof(held_frame, return_address)], rdx);
+    code_.jne(full, CodeGenerator::T_NEAR);
+    code_.mov(qword[rax + sizeof(held_frame) + offsetof(held_frame, return_address)],
+              semantics::jal_link(address));
     code_.mov(edx, guest(stack_pointer));
     code_.mov(dword[rax + sizeof(held_frame) + offsetof(held_frame, caller_sp)], edx);
     code_.add(rax, sizeof(held_frame));
     code_.mov(qword[rbx + from_reg(&shadow_stack_state::top)], rax);
-    code_.jmp(done);
-    code_.L(full);
-    code_.mov(edi, address);
-    code_.call(qword[rbx + from_reg(&calls.call_made)]);
-    code_.L(done);
 }
 
-// note_register_jump inline: a JR to the innermost return address pops its
-// frame; any other target goes to the shadow stack's own code. ecx holds the
-// target (= R[rs] + imm, rs from `through`) before and after.
-void block_translator::pop_frame(unsigned through, int32_t imm) {
+// note_register_jump's plain return inline: a JR to the innermost return
+// address pops its frame; any other target goes to `other`. ecx holds the
+// target.
+void block_translator::pop_frame(Label& other) {
     using shadow_stack_state::held_frame;
-    Label other, done;
     code_.mov(rax, qword[rbx + from_reg(&shadow_stack_state::top)]);
     code_.cmp(qword[rax + offsetof(held_frame, return_address)], rcx);
-    code_.jne(other);
+    code_.jne(other, CodeGenerator::T_NEAR);
     code_.sub(rax, sizeof(held_frame));
     code_.mov(qword[rbx + from_reg(&shadow_stack_state::top)], rax);
-    code_.jmp(done);
-    code_.L(other);
-    code_.mov(esi, ecx);
-    code_.mov(edi, through);
-    code_.call(qword[rbx + from_reg(&calls.register_jump_taken)]);
-    code_.mov(ecx, guest(through));
-    code_.lea(ecx, ptr[rcx + imm]);
-    code_.L(done);
 }
 
 void block_translator::jr(const instruction_fields& f) {
     const Reg32 s = regs_.use(f.rs);  // a register that the profile's call leaves as it is
     complete_run();
     code_.lea(ecx, ptr[s.cvt64() + f.imm]);
-    if (tracked_) pop_frame(f.rs, f.imm);
+    Label other, counted;
+    if (tracked_) pop_frame(other);
     count_run(1);
     count_down(1);
-    // A frame that a stop waited for has returned (shadow_stack.h).
-    if (tracked_) {
-        code_.cmp(qword[rbx + from_reg(&status)], 0);
-        code_.jne(stubs_[1], CodeGenerator::T_NEAR);
-    }
+    code_.L(counted);
     Label elsewhere, look_up;
     code_.cmp(ecx, dword[rbx + from_reg(&t_.jump_target)]);
     code_.jne(elsewhere, CodeGenerator::T_NEAR);
     code_.jmp(qword[rbx + from_reg(&t_.exit_code[1])]);
     code_.L(elsewhere);
     code_.jmp(qword[rbx + from_reg(&t_.exit_code[0])]);
+    if (tracked_) {
+        // Out of the straight line: any jump but a plain return goes to the
+        // shadow stack's own code, which may ask for a stop (a frame that a
+        // stop waited for has returned).
+        code_.L(other);
+        code_.mov(esi, ecx);
+        code_.mov(edi, f.rs);
+        code_.call(qword[rbx + from_reg(&calls.register_jump_taken)]);
+        code_.mov(ecx, guest(f.rs));
+        code_.lea(ecx, ptr[rcx + f.imm]);
+        count_run(1);
+        count_down(1);
+        code_.cmp(qword[rbx + from_reg(&status)], 0);
+        code_.jne(stubs_[1], CodeGenerator::T_NEAR);
+        code_.jmp(counted, CodeGenerator::T_NEAR);
+    }
     // Chained: the target's code, if its fetch line holds it (every tag lies
     // in memory, so the target does too).
     code_.L(look_up);
